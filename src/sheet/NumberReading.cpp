@@ -57,14 +57,10 @@ bool digitsAcrossArithmetic(const QString &text)
     }
     return false;
 }
-// A figure no amount of an invoice holds ("1e400", twenty-five digits) is no number to type:
-// taken as one it would be infinity, or a count the stock cannot keep. A cell that holds one
-// (only a file can write it there) still adds it, so that the sums show they are out of range
-// rather than a smaller total.
 Durvan::NumberReading withinAmounts(Durvan::NumberReading reading)
 {
     if (!Durvan::FitsAmountValue(reading.value))
-        reading.kind = Kind::Text;
+        reading.kind = Kind::OutOfRange;
     return reading;
 }
 } // namespace
@@ -108,7 +104,7 @@ NumberReading ReadNumberText(const QString &text)
 std::optional<double> TypedNumberValue(const QString &text)
 {
     const NumberReading reading = ReadNumberText(text);
-    if (reading.kind == Kind::Text)
+    if (reading.kind == Kind::Text || reading.kind == Kind::OutOfRange)
         return std::nullopt;
     return reading.value;
 }

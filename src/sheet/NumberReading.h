@@ -19,9 +19,12 @@ struct NumberReading
         Number,
         // A small calculation the grid works out left to right: "2x3", "2*3", "10/3".
         Calculation,
-        // Anything else: words, codes, arithmetic the grid does not do ("(1+2)*2", "2×3"), and a
-        // figure beyond the largest amount an invoice holds ("1e400", twenty-five digits), whose
-        // value is still the figure, so that a sum over it is out of range too.
+        // A number or a calculation whose figure no amount of an invoice holds ("1e400", twenty-
+        // five digits): no number to type, since it would be infinity or a count the stock and
+        // the sums cannot keep; its value is still the figure, so that a reader that shows amounts
+        // out of range (the sums over a file's cell, the tax editor) shows it so.
+        OutOfRange,
+        // Anything else: words, codes, and arithmetic the grid does not do ("(1+2)*2", "2×3").
         Text
     };
     Kind kind = Kind::Blank;

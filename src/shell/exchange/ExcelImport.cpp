@@ -65,7 +65,8 @@ std::optional<QString> keptText(const TQVGrideModel &table, int col, const QStri
 {
     if (!table.IsFloatOnlyColumn(col))
         return text;
-    if (ReadNumberText(text).kind == NumberReading::Kind::Text)
+    const NumberReading::Kind kind = ReadNumberText(text).kind;
+    if (kind == NumberReading::Kind::Text || kind == NumberReading::Kind::OutOfRange)
         return std::nullopt;
     double value = 0;
     if (!ReadExponentNumber(text, value) || !std::isfinite(value))
