@@ -200,8 +200,8 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
          }},
         {"a typed count never runs a calculation's digits together",
          [](WarehouseWindow &t) {
-             // Without the invoice's reading (the program hands it in) only a plain number counts;
-             // any other text, and a count below zero, is refused with a message and changes nothing.
+             // A count reads as the invoice's cells read it; any other text, and a count below
+             // zero, is refused with a message and changes nothing.
              t.open({goods(u"1"_s, 50)});
              t.selectCode(u"1"_s);
              auto *count = t.child<QLineEdit>(u"edtCount"_s);
@@ -210,7 +210,9 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  QString typed;
                  float counted;
                  QString said;
-             } cases[] = {{u"2x3"_s, 0, u"«\u20662x3\u2069» عدد نیست"_s},
+             } cases[] = {{u"2x3"_s, 6, QString()},
+                          {u"(1+2)*2"_s, 6, u"«\u2066(1+2)*2\u2069» عدد نیست"_s},
+                          {u"۱۲ عدد"_s, 6, u"«\u2067۱۲ عدد\u2069» عدد نیست"_s},
                           {u"12"_s, 12, QString()},
                           {u"-7"_s, 12, u"کمتر از صفر"_s}};
              for (const auto &c : cases)
@@ -223,6 +225,62 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  EXPECT_EQ(script.messages.size(), c.said.isEmpty() ? 0 : 1);
                  EXPECT_TRUE(script.messages.join(u'|').contains(c.said)) << script.messages.join(u'|').toStdString();
              }
+         }},
+        {"a count typed and not entered is what the window's commands order",
+         [](WarehouseWindow &t) {
+             // The box showed 2 while the invoice got the 1 of the up button, and the stock moved
+             // by 1.
+             t.open({goods(u"1"_s, 50)});
+             t.selectCode(u"1"_s);
+             t.up();
+             auto *count = t.child<QLineEdit>(u"edtCount"_s);
+             count->selectAll();
+             QTest::keyClicks(count, u"2"_s);
+             t.window->closeWith(mrOk);
+             EXPECT_EQ(t.window->result(), mrOk);
+             EXPECT_EQ(t.countOf(u"1"_s), 2.0f);
+
+             // A text that is no number is refused with the message, and the window stays open.
+             for (const int command : {mrOk, mrYes, TfrmBank::mrWithoutPrice})
+             {
+                 t.open({goods(u"1"_s, 50)});
+                 t.selectCode(u"1"_s);
+                 t.up();
+                 count = t.child<QLineEdit>(u"edtCount"_s);
+                 count->selectAll();
+                 QTest::keyClicks(count, u"abc"_s);
+                 WidgetTest::DialogRecorder script;
+                 t.window->closeWith(command);
+                 EXPECT_TRUE(t.window->isVisible()) << command;
+                 EXPECT_EQ(script.messages.size(), 1);
+                 EXPECT_TRUE(script.messages.join(u'|').contains(u"عدد نیست"_s))
+                     << script.messages.join(u'|').toStdString();
+                 EXPECT_EQ(t.countOf(u"1"_s), 1.0f);
+             }
+         }},
+        {"an order the stock cannot keep is refused before anything moves",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"1"_s, 1000), goods(u"2"_s, 5)});
+             t.selectCode(u"2"_s);
+             t.up();
+             t.selectCode(u"1"_s);
+             auto *count = t.child<QLineEdit>(u"edtCount"_s);
+             count->setText(u"1e10"_s);
+             emit count->returnPressed();
+             EXPECT_EQ(t.countOf(u"1"_s), 1e10f);
+             {
+                 WidgetTest::DialogRecorder script;
+                 t.window->closeWith(mrOk);
+                 EXPECT_TRUE(t.window->isVisible());
+                 ASSERT_EQ(script.messages.size(), 1);
+                 EXPECT_TRUE(script.messages.first().contains(u"کالای 1"_s)) << script.messages.first().toStdString();
+             }
+             EXPECT_EQ(t.warehouse.items().at(0).CountEx, 1000.0f);
+             // Added without touching the stock, the same order goes.
+             WidgetTest::DialogRecorder script;
+             t.window->closeWith(mrYes);
+             EXPECT_EQ(t.window->result(), mrYes);
+             EXPECT_TRUE(script.messages.isEmpty());
          }},
         {"with a single selection a second item's count resets the first",
          [](WarehouseWindow &t) {

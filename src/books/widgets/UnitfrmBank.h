@@ -73,10 +73,6 @@ struct TBankWindowHost
     bool invoiceCommands = true;
     // The decimals of the invoice the goods go to.
     int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
-    // How a typed order count reads: as the invoice's cells read it, so that a calculation is its
-    // result ("2x3" is 6); nothing for a text that is neither a number nor such a calculation.
-    // Without it only a plain number counts.
-    std::function<std::optional<double>(const QString &text)> countValue;
 };
 
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,
@@ -159,7 +155,11 @@ public:
     void SetDefaultPrice(int field);
     // The up-down control on the selected row.
     void StepOrderCount(bool up);
-    void ApplyCountEdit();
+    // Enter in the count: the selected item's order count is what was typed, read as the invoice
+    // reads a count. False, with a message, when it is refused.
+    bool ApplyCountEdit();
+    // A count typed and not yet entered is entered now; false when it is refused.
+    bool TakePendingCount();
     void closeWith(int result);
 
     // Stock reports, export and import.
