@@ -493,6 +493,56 @@ TEST_F(WarehouseWindow, TheStockAdditionAddsWhatWasTypedWhenItIsLeft)
     }
 }
 
+// Pasted past the keys that keep x and / out, "1/2" was saved as a price of 12, "2x3" as a stock
+// of 23, and "2x3" added 23 to the stock. The edits' numbers read as the invoice reads them; a
+// text that is no number is refused with a message and the goods keep what they had.
+TEST_F(WarehouseWindow, PastedNumbersReadAsTheInvoiceReadsThem)
+{
+    open({goods(u"7"_s, 50)});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    selectCode(u"7"_s);
+    auto *stock = child<QLineEdit>(u"edtCountEx"_s);
+    auto *panel = child<QWidget>(u"pnlCountExAdd"_s);
+    auto *added = child<QLineEdit>(u"edtCountExAdd"_s);
+    const auto addToStock = [&](const QString &amount) {
+        QTest::mouseClick(stock, Qt::LeftButton);
+        ctrlAlone(stock);
+        EXPECT_TRUE(panel->isVisible());
+        added->setText(amount);
+        emit added->returnPressed();
+    };
+    addToStock(u"2x3"_s);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(stock->text(), u"56"_s);
+    {
+        WidgetTest::DialogRecorder script;
+        addToStock(u"abc"_s);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(stock->text(), u"56"_s);
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_TRUE(script.messages.first().contains(u"عدد نیست"_s)) << script.messages.first().toStdString();
+        // Save does not take a stock with an amount it could not add.
+        click(u"btnADD"_s);
+        EXPECT_EQ(warehouse.items().at(0).CountEx, 50.0f);
+        added->setText(u"0"_s);
+        emit added->returnPressed();
+    }
+
+    child<QLineEdit>(u"edtFe"_s)->setText(u"1/2"_s);
+    stock->setText(u"2x3"_s);
+    click(u"btnADD"_s);
+    EXPECT_EQ(warehouse.items().at(0).Fe.toDouble(), 0.5);
+    EXPECT_EQ(warehouse.items().at(0).CountEx, 6.0f);
+
+    WidgetTest::DialogRecorder script;
+    child<QLineEdit>(u"edtFe"_s)->setText(u"(1+2)*2"_s);
+    click(u"btnADD"_s);
+    ASSERT_EQ(script.messages.size(), 1);
+    EXPECT_TRUE(script.messages.first().contains(u"(1+2)*2"_s)) << script.messages.first().toStdString();
+    EXPECT_EQ(warehouse.items().at(0).Fe.toDouble(), 0.5);
+}
+
 // "حذف" offers itself only while goods are shown: with none it could remove nothing.
 TEST_F(WarehouseWindow, DeleteIsDisabledWithoutGoodsShown)
 {

@@ -202,7 +202,8 @@ private:
     void FormatMoneyEdit(QLineEdit *edit);
     void ShowCountExAdd();
     // Adds the panel's amount to the stock and closes the panel; nothing when it is closed.
-    void ApplyCountExAdd(bool focusStock = true);
+    // False, with a message, when the stock or the amount is no number; the panel then stays.
+    bool ApplyCountExAdd(bool focusStock = true);
     // The code box shows no verdict while it holds no record being edited.
     void ClearCodeMark();
     void UpdateUnlimitedState();

@@ -222,10 +222,10 @@ void TfrmBank::ShowCountExAdd()
     edtCountExAdd->selectAll();
 }
 
-void TfrmBank::ApplyCountExAdd(bool focusStock)
+bool TfrmBank::ApplyCountExAdd(bool focusStock)
 {
     if (!pnlCountExAdd->isVisible())
-        return;
+        return true;
     const std::optional<double> before = Durvan::TypedNumberValue(edtCountEx->text());
     const std::optional<double> added = Durvan::TypedNumberValue(edtCountExAdd->text());
     if (!before || !added)
@@ -233,7 +233,7 @@ void TfrmBank::ApplyCountExAdd(bool focusStock)
         // "2x3" added to a stock is 6 more, never 23; a text that is no number adds nothing.
         const QString typed = !added ? edtCountExAdd->text() : edtCountEx->text();
         Durvan::ShowMessageDialog(Durvan::NumberTextRefusal(typed), QString(), 0);
-        return;
+        return false;
     }
     const double stock = *before + *added;
     pnlCountExAdd->setVisible(false);
@@ -241,6 +241,7 @@ void TfrmBank::ApplyCountExAdd(bool focusStock)
     edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
     if (focusStock)
         edtCountEx->setFocus();
+    return true;
 }
 
 void TfrmBank::UpdateUnlimitedState()
@@ -347,7 +348,8 @@ void TfrmBank::saveToFile()
 void TfrmBank::btnADDClick()
 {
     // An amount still in the addition panel is part of what the user means to save.
-    ApplyCountExAdd(false);
+    if (!ApplyCountExAdd(false))
+        return;
     bankItemSavedFlag() = true;
     const bool adding = InAddNew;
     const int position = adding ? -1 : selectedItem();
