@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QSignalSpy>
 
@@ -8,6 +10,7 @@
 #include "books/Warehouse.h"
 #include "books/WarehouseRules.h"
 #include "support/TempHome.h"
+#include "support/TypedNumbers.h"
 
 #include "BooksTestSupport.h"
 
@@ -232,6 +235,19 @@ TEST(WarehouseRules, ItemEditsReadNumbersAsTheInvoiceDoes)
     EXPECT_EQ(item.value().CountEx, 6.0f);
     EXPECT_EQ(item.value().CountMin, 2);
     EXPECT_EQ(item.value().Tax, 9);
+
+    // The table of typed numbers, as a sale price: the same figure, or the same refusal.
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        BankItemTexts priced = texts;
+        priced.fe = typed;
+        const Result<TDataMem> read = ItemFromTexts(priced, TDataMem());
+        ASSERT_EQ(read.ok(), value.has_value()) << typed.toStdString();
+        if (read)
+            EXPECT_NEAR(read.value().Fe.toDouble(), *value, std::abs(*value) * 1e-9 + 1e-4) << typed.toStdString();
+        else
+            EXPECT_TRUE(read.error().message.contains(typed)) << read.error().message.toStdString();
+    }
 
     for (QString BankItemTexts::*const field : {&BankItemTexts::fe, &BankItemTexts::price1, &BankItemTexts::countEx,
                                                 &BankItemTexts::countMin, &BankItemTexts::tax})
