@@ -319,6 +319,29 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  QStringList(
                      {u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
          }},
+        {"the bulk change takes its value as the invoice reads it",
+         [](WarehouseWindow &t) {
+             // "1/2" read loosely set every price found to 12.
+             t.open({goods(u"x1"_s, 1, 1000)});
+             t.window->SetSearchMode(TfrmBank::TAdvSearchMode::amChangePrice);
+             t.child<QLineEdit>(u"edtSearch"_s)->setText(u"x1"_s);
+             t.child<QComboBox>(u"cmbASOpratorSet"_s)->setCurrentIndex(0);
+             auto *value = t.child<QLineEdit>(u"edtASPriceNewValue"_s);
+             value->setText(u"1/2"_s);
+             {
+                 WidgetTest::DialogRecorder script;
+                 script.answers = {{u"btnYes"_s, {}}};
+                 t.window->btnASSetPriceClick();
+             }
+             EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), 0.5);
+             // A value that is no number is told before anything is asked, and changes nothing.
+             value->setText(u"(1+2)*2"_s);
+             WidgetTest::DialogRecorder script;
+             t.window->btnASSetPriceClick();
+             ASSERT_EQ(script.messages.size(), 1);
+             EXPECT_TRUE(script.messages.first().contains(u"عدد نیست"_s)) << script.messages.first().toStdString();
+             EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), 0.5);
+         }},
         {"sorting reorders every item and writes the file",
          [](WarehouseWindow &t) {
              t.open({goods(u"10"_s, 1), goods(u"2"_s, 1), goods(u"1"_s, 1)});
