@@ -8,7 +8,9 @@
 #include "books/BankSearchIndex.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/SearchDigits.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::BankField;
@@ -128,6 +130,20 @@ bool Durvan::IsBankNumberField(int index)
     return isNumberField(index);
 }
 
+QString Durvan::NumberTextRefusal(const QString &typed)
+{
+    return u"«"_s + IsolatedInItsOwnDirection(typed.trimmed())
+           + u"» عدد نیست؛ عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s;
+}
+
+bool Durvan::StockFits(double stock)
+{
+    if (!std::isfinite(stock))
+        return false;
+    const double whole = std::trunc(static_cast<double>(static_cast<float>(stock)));
+    return whole >= std::numeric_limits<qint16>::min() && whole <= std::numeric_limits<qint16>::max();
+}
+
 int Durvan::WriteNumberFieldText(const TDataMem &item, int field, char16_t *out)
 {
     return isNumberField(field) ? static_cast<int>(numberFieldText(item, field, out).size()) : 0;
@@ -140,13 +156,27 @@ Durvan::Error outOfRange(const QString &message)
     return Durvan::makeError(Durvan::beNumberOutOfRange, message);
 }
 
-// The stock is stored as a 16-bit whole part and a fractional part.
-bool stockFits(double value)
+// A number field's text as the invoice reads a typed number: "1/2" is 0.5 and "2x3" is 6, never
+// the 12 and 23 of its digits run together; a text that is no number is refused, not stored as 0.
+Durvan::Result<double> numberOf(const QString &text)
 {
-    if (!std::isfinite(value))
-        return false;
-    const double whole = std::trunc(static_cast<double>(static_cast<float>(value)));
-    return whole >= std::numeric_limits<qint16>::min() && whole <= std::numeric_limits<qint16>::max();
+    if (const std::optional<double> value = Durvan::TypedNumberValue(text))
+        return *value;
+    // A figure written out that no amount holds is a number all the same, and told as too large.
+    const QString latin = Durvan::LatinNumberText(text.trimmed());
+    double exponent = 0;
+    if (Durvan::IsValidNumber(latin) || Durvan::ReadExponentNumber(latin, exponent))
+        return outOfRange(u"عدد «"_s + Durvan::IsolatedLeftToRight(text.trimmed()) + u"» بیش از حد بزرگ است."_s);
+    return Durvan::makeError(Durvan::beNotANumber, Durvan::NumberTextRefusal(text));
+}
+
+// Whole numbers are rounded as they always were: halves to the even neighbour.
+Durvan::Result<double> wholeNumberOf(const QString &text)
+{
+    Durvan::Result<double> value = numberOf(text);
+    if (value)
+        return std::nearbyint(value.value());
+    return value;
 }
 
 Currency priceOf(const TDataMem &item, int priceSel)
@@ -314,7 +344,10 @@ Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
     case BankField::Price2:
     case BankField::Fe:
     {
-        const std::optional<Currency> price = Currency::fromDoubleRounded(Durvan::StrToFloatLoose(iValue, 0));
+        const Durvan::Result<double> value = numberOf(iValue);
+        if (!value)
+            return value.error();
+        const std::optional<Currency> price = Currency::fromDoubleRounded(value.value());
         if (!price)
             return outOfRange(u"مبلغ «"_s + iValue + u"» بیش از حد بزرگ است و ذخیره نشد."_s);
         Currency *const prices[] = {&Price0, &Price1, &Price2, &Fe};
@@ -323,18 +356,22 @@ Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
     }
     case BankField::CountMin:
     {
-        const qint32 value = Durvan::StrToIntLoose(iValue, 0);
-        if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        const Durvan::Result<double> value = wholeNumberOf(iValue);
+        if (!value)
+            return value.error();
+        if (value.value() < std::numeric_limits<qint16>::min() || value.value() > std::numeric_limits<qint16>::max())
             return outOfRange(u"حداقل موجودی باید عددی بین 32768- و 32767 باشد."_s);
-        CountMin = static_cast<qint16>(value);
+        CountMin = static_cast<qint16>(value.value());
         return {};
     }
     case BankField::CountEx:
     {
-        const double value = Durvan::StrToFloatLoose(iValue, 0);
-        if (!stockFits(value))
+        const Durvan::Result<double> value = numberOf(iValue);
+        if (!value)
+            return value.error();
+        if (!Durvan::StockFits(value.value()))
             return outOfRange(u"موجودی باید عددی بین 32768- و 32767 باشد."_s);
-        CountEx = static_cast<float>(value);
+        CountEx = static_cast<float>(value.value());
         return {};
     }
     case BankField::Unlimited:
@@ -357,18 +394,22 @@ Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
     }
     case BankField::Tax:
     {
-        const qint32 value = Durvan::StrToIntLoose(iValue, 0);
-        if (value < 0 || value > std::numeric_limits<quint8>::max())
+        const Durvan::Result<double> value = wholeNumberOf(iValue);
+        if (!value)
+            return value.error();
+        if (value.value() < 0 || value.value() > std::numeric_limits<quint8>::max())
             return outOfRange(u"درصد مالیات باید عددی بین 0 و 255 باشد."_s);
-        Tax = static_cast<quint8>(value);
+        Tax = static_cast<quint8>(value.value());
         return {};
     }
     case BankField::Count:
     {
-        const double value = Durvan::StrToFloatLoose(iValue, 0);
-        if (!std::isfinite(static_cast<float>(value)))
+        const Durvan::Result<double> value = numberOf(iValue);
+        if (!value)
+            return value.error();
+        if (!std::isfinite(static_cast<float>(value.value())))
             return outOfRange(u"تعداد «"_s + iValue + u"» بیش از حد بزرگ است."_s);
-        Count = static_cast<float>(value);
+        Count = static_cast<float>(value.value());
         return {};
     }
     default:

@@ -132,9 +132,10 @@ struct TDataMem
     // Outside 0..24 nothing happens and the text is empty.
     QString GetSetByIndex(int iIndex, bool GetSet, const QString &iValue);
     QString GetByIndex(int iIndex) const;
-    // Stores a field's text form. A number that does not fit the field's stored width is refused
-    // with a message and changes nothing; a text is cut, between characters, to the bytes the
-    // file keeps of it.
+    // Stores a field's text form. A number field reads its text as the invoice reads a typed
+    // number ("1/2" is 0.5, "2x3" is 6); a text that is no number, or a number that does not fit
+    // the field's stored width, is refused with a message and changes nothing. A text is cut,
+    // between characters, to the bytes the file keeps of it.
     Durvan::Result<void> SetByIndex(int iIndex, const QString &iValue);
 
     bool Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel, TAdvSearchLogic iPriceLogic,
@@ -153,6 +154,12 @@ namespace Durvan
 // The text of number field `field` of `item` written into `out` (BANK_NUMBER_TEXT_CAPACITY
 // units), as GetByIndex gives it; its length. 0 for the other fields.
 int WriteNumberFieldText(const TDataMem &item, int field, char16_t *out);
+// The message for a text given where a number goes that is neither a number nor a small
+// calculation the invoice works out ("abc", "(1+2)*2", "۱۲ عدد").
+QString NumberTextRefusal(const QString &typed);
+// Whether the file can keep `stock`: its whole part is stored in 16 bits, and a stock beyond them
+// would come back as another number.
+bool StockFits(double stock);
 } // namespace Durvan
 
 namespace Durvan

@@ -1,5 +1,7 @@
 #include "books/Warehouse.h"
 
+#include "books/BooksError.h"
+#include "books/WarehouseRules.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 
@@ -7,6 +9,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+namespace
+{
+const QString NOTHING_CHANGED = u" موجودی تغییری نکرد."_s;
+}
+
 Warehouse::Warehouse(QString path, QObject *parent) : QObject(parent), m_path(std::move(path))
 {
     m_data.WarehouseNames = DefaultWarehouseNames();
@@ -86,6 +93,9 @@ void Warehouse::ClearBankOrderCounts()
 
 Result<QStringList> Warehouse::DoBuy()
 {
+    // All or nothing: a stock the file cannot keep would be written as another number.
+    if (const QString refusal = PurchaseRefusal(m_data.WarehouseItems); !refusal.isEmpty())
+        return makeError(beNumberOutOfRange, refusal + NOTHING_CHANGED);
     QList<std::pair<qsizetype, float>> before;
     for (qsizetype i = 0; i < m_data.WarehouseItems.size(); ++i)
     {
@@ -114,6 +124,8 @@ Result<QStringList> Warehouse::ReduceStock(int position, double count)
 {
     if (position < 0 || position >= itemCount())
         return makeError(beFileWrite, u"no such goods"_s);
+    if (const QString refusal = StockReductionRefusal(m_data.WarehouseItems.at(position), count); !refusal.isEmpty())
+        return makeError(beNumberOutOfRange, refusal + NOTHING_CHANGED);
     const float stock = m_data.WarehouseItems.at(position).CountEx;
     TDataMem item = m_data.WarehouseItems.at(position);
     item.CountEx = static_cast<float>(item.CountEx - count);

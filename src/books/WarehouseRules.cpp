@@ -9,6 +9,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/SearchDigits.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,9 +132,34 @@ QString OrderCountRefusal(const QString &typed, std::optional<double> count)
 {
     if (!count)
         return u"تعداد سفارش «%1» عدد نیست؛ عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s
-            .arg(IsolatedLeftToRight(typed.trimmed()));
+            .arg(IsolatedInItsOwnDirection(typed.trimmed()));
     if (*count < 0)
         return u"تعداد سفارش نمی‌تواند کمتر از صفر باشد."_s;
+    return {};
+}
+
+QString StockReductionRefusal(const TDataMem &item, double count)
+{
+    if (item.Unlimited || count == 0)
+        return {};
+    const double left = static_cast<double>(item.CountEx) - count;
+    if (StockFits(left))
+        return {};
+    const QString goods = item.Sharh1.trimmed().isEmpty() ? item.Code : item.Sharh1.trimmed();
+    const QString figure = std::isfinite(left)
+                               ? u" به "_s + IsolatedLeftToRight(FormatNumberMask(2, left)) + u" می‌رسید و"_s
+                               : QString();
+    return u"موجودی «"_s + IsolatedInItsOwnDirection(goods) + u"» با این سفارش"_s + figure
+           + u" از بازه‌ای که انبار نگه می‌دارد (32768- تا 32767) بیرون می‌رفت؛ تعداد سفارش را کمتر کنید."_s;
+}
+
+QString PurchaseRefusal(const QList<TDataMem> &items)
+{
+    for (const TDataMem &item : items)
+    {
+        if (const QString refusal = StockReductionRefusal(item, item.Count); !refusal.isEmpty())
+            return refusal;
+    }
     return {};
 }
 
@@ -216,21 +242,27 @@ Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, i
     return {};
 }
 
-QString PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals)
+std::optional<QString> PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals)
 {
-    const long double purchase =
-        std::round(static_cast<long double>(StrToFloatLoose(purchaseText, 0)) * Currency::SCALE);
-    const long double percent = StrToFloatLoose(percentText, 0);
+    const std::optional<double> typedPurchase = TypedNumberValue(purchaseText);
+    const std::optional<double> typedPercent = TypedNumberValue(percentText);
+    if (!typedPurchase || !typedPercent)
+        return std::nullopt;
+    const long double purchase = std::round(static_cast<long double>(*typedPurchase) * Currency::SCALE);
+    const long double percent = *typedPercent;
     return FloatToMoneyText(static_cast<double>((purchase + percent * purchase / 100) / Currency::SCALE), decimals);
 }
 
 Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem item)
 {
-    const qint32 countMin = StrToIntLoose(texts.countMin, 0);
-    if (countMin < 0 || countMin > MAX_COUNT_MIN)
+    // A text that is no number is refused when its field is set, with the text named.
+    const auto outside = [](const QString &text, qint32 highest) {
+        const std::optional<double> value = TypedNumberValue(text);
+        return value && (std::nearbyint(*value) < 0 || std::nearbyint(*value) > highest);
+    };
+    if (outside(texts.countMin, MAX_COUNT_MIN))
         return makeError(beNumberOutOfRange, u"حداقل موجودی باید عددی بین 0 و 32767 باشد."_s);
-    const qint32 tax = StrToIntLoose(texts.tax, 0);
-    if (tax < 0 || tax > MAX_TAX)
+    if (outside(texts.tax, MAX_TAX))
         return makeError(beNumberOutOfRange, u"درصد مالیات باید عددی بین 0 و 100 باشد."_s);
     const std::pair<BankField, QString> fields[] = {
         {BankField::Code, texts.code},

@@ -52,6 +52,14 @@ float SteppedOrderCount(const TDataMem &item, bool up, int decimals);
 // nothing on the invoice. Empty when the count is taken.
 QString OrderCountRefusal(const QString &typed, std::optional<double> count);
 
+// Why the order counts cannot come off the stock, naming the first goods whose stock would go
+// beyond what the file keeps (a 16-bit whole part: it would come back as another number, an
+// order of 1e10 from a stock of 1,000 as -32,768); empty when every stock can take its order.
+// Unlimited goods keep no stock and are never refused.
+QString PurchaseRefusal(const QList<TDataMem> &items);
+// The same for `count` off the stock of one item.
+QString StockReductionRefusal(const TDataMem &item, double count);
+
 // The orders of the sort menu.
 enum class BankSort
 {
@@ -82,8 +90,9 @@ std::optional<Currency> ChangedPrice(Currency old, PriceOperator op, double valu
 Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, int priceField, PriceOperator op,
                           double value);
 
-// The purchase price raised by a percent, as the price edits show it with the invoice's decimals.
-QString PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals);
+// The purchase price raised by a percent, as the price edits show it with the invoice's decimals;
+// nothing when either text is no number.
+std::optional<QString> PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals);
 
 // The edits of one item as the window holds them.
 struct BankItemTexts
@@ -95,15 +104,17 @@ struct BankItemTexts
     QString taxCode, tax;
     std::array<QString, 9> descriptions; // descriptions 3 to 11
 };
-// The item the edits describe, over `base` (which keeps what the edits do not hold). A minimum
+// The item the edits describe, over `base` (which keeps what the edits do not hold). Numbers are
+// read as the invoice reads them ("1/2" is 0.5, "2x3" is 6). A text that is no number, a minimum
 // stock outside 0..32767 or a tax outside 0..100 is refused with a message; texts are cut
 // between characters to what the file keeps.
 Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem base);
 
 // Items from spreadsheet rows: each row one new item of warehouse `warehouse`, its cells (one per
-// field) written into the fields `fields` names through their text forms. All or nothing: a
-// value a field cannot hold is refused with a message naming its row (`firstRow` being the
-// worksheet row of the first). No field named, no items.
+// field) written into the fields `fields` names through their text forms, numbers read as the
+// invoice reads them. All or nothing: a text that is no number, or a value a field cannot hold,
+// is refused with a message naming its row (`firstRow` being the worksheet row of the first). No
+// field named, no items.
 Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QList<int> &fields, int warehouse,
                                       int firstRow);
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QList>
 
 #include "books/BankSearchIndex.h"
+#include "books/BooksError.h"
 #include "books/DataMem.h"
+#include "support/TypedNumbers.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -79,7 +83,6 @@ TEST(GetSetByIndex, WritesAndReadsTheTextFormOfEveryField)
         {u"price0"_s, u"1,000.5"_s, u"1000.5"_s},
         {u"price1"_s, u"12500"_s, u"12500"_s},
         {u"price2"_s, u"0.12346"_s, u"0.1235"_s},
-        {u"fe"_s, u"abc"_s, u"0"_s},
         {u"fe"_s, u"-3.25"_s, u"-3.25"_s},
         {u"countmin"_s, u"7.6"_s, u"8"_s},
         {u"countmin"_s, u"-32768"_s, u"-32768"_s},
@@ -186,6 +189,57 @@ TEST(GetSetByIndex, NumbersBeyondTheStoredWidthAreRefusedNotWrapped)
         // The get-or-set call hands the message back instead of an empty text.
         EXPECT_EQ(item.GetSetByIndex(BankFieldIndex(c.field), false, c.text), stored.error().message);
     }
+}
+
+// The number fields read "1/2" as 12 and "2x3" as 23, and stored "abc" as 0, where the invoice
+// reads 0.5 and 6 and refuses "abc". Every text a user may type for a number is read here as the
+// invoice reads it, or refused with a message that names it, the field keeping its value.
+TEST(SetByIndex, NumberFieldsReadTypedTextsAsTheInvoiceDoes)
+{
+    QList<TypedNumbers::Reading> readings = TypedNumbers::Readings();
+    readings.append({u"1/2"_s, 0.5});
+    readings.append({u"1,000.5"_s, 1000.5});
+    readings.append({QString(), 0});
+    for (const auto &[typed, value] : readings)
+    {
+        SCOPED_TRACE(typed.toStdString());
+        for (const QString &field : {u"price0"_s, u"fe"_s, u"countex"_s, u"count"_s})
+        {
+            SCOPED_TRACE(field.toStdString());
+            TDataMem item;
+            item.Fe = Currency::fromRaw(10000);
+            item.Price0 = Currency::fromRaw(20000);
+            item.CountEx = 6;
+            item.Count = 1;
+            const TDataMem before = item;
+            const Result<void> stored = item.SetByIndex(BankFieldIndex(field), typed);
+            // The stock's whole part is 16 bits in the file.
+            const bool fits = value && (field != u"countex"_s || std::abs(*value) < 32768);
+            ASSERT_EQ(stored.ok(), fits) << (stored ? QString() : stored.error().message).toStdString();
+            if (!fits)
+            {
+                EXPECT_EQ(item, before);
+                // A figure no amount holds ("1e400") is told as too large, a word as no number.
+                EXPECT_TRUE(stored.error().code == beNumberOutOfRange || stored.error().code == beNotANumber);
+                if (!value)
+                    EXPECT_TRUE(stored.error().message.contains(typed)) << stored.error().message.toStdString();
+                continue;
+            }
+            const double kept = field == u"price0"_s    ? item.Price0.toDouble()
+                                : field == u"fe"_s      ? item.Fe.toDouble()
+                                : field == u"countex"_s ? item.CountEx
+                                                        : item.Count;
+            EXPECT_NEAR(kept, *value, std::abs(*value) * 1e-6 + 1e-4);
+        }
+    }
+    // Whole numbers round as they always did.
+    TDataMem item;
+    ASSERT_TRUE(item.SetByIndex(BankFieldIndex(u"countmin"_s), u"2x3"_s));
+    EXPECT_EQ(item.CountMin, 6);
+    ASSERT_TRUE(item.SetByIndex(BankFieldIndex(u"tax"_s), u"20/2"_s));
+    EXPECT_EQ(item.Tax, 10);
+    EXPECT_EQ(item.SetByIndex(BankFieldIndex(u"tax"_s), u"ده"_s).error().code, beNotANumber);
+    EXPECT_EQ(item.Tax, 10);
 }
 
 TEST(CutToUtf8Bytes, PersianTextsStopBetweenCharactersAtTheByteLimit)

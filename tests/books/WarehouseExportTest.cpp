@@ -6,6 +6,7 @@
 #include "books/WarehouseRules.h"
 #include "exchange/Workbook.h"
 #include "support/TempHome.h"
+#include "support/TypedNumbers.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -104,4 +105,48 @@ TEST(WarehouseExport, AnImportIsAllOrNothingAndNamesTheRowThatDoesNotFit)
     const Result<QList<TDataMem>> refused = ImportedItems(rows, {0, bankFieldNumber(BankField::CountMin)}, 0, 2);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().message.contains(u"4"_s)); // worksheet row 4
+}
+
+// The import read "1/2" in a price column as 12 and "2x3" as 23, and "abc" as 0, where the
+// invoice's import reads 0.5 and 6 and leaves "abc" out with a word. Each text a user may type
+// for a number is read as the invoice reads it, or refused with a message naming its worksheet
+// row and the text, and then nothing is imported.
+TEST(WarehouseExport, AnImportReadsNumbersAsTheInvoiceDoes)
+{
+    QList<TypedNumbers::Reading> readings = TypedNumbers::Readings();
+    readings.append({u"1/2"_s, 0.5});
+    const int fe = bankFieldNumber(BankField::Fe);
+    const int stock = bankFieldNumber(BankField::CountEx);
+    for (const auto &[typed, value] : readings)
+    {
+        SCOPED_TRACE(typed.toStdString());
+        QList<QStringList> rows(3, QStringList(BANK_FIELD_COUNT, QString()));
+        for (QStringList &row : rows)
+        {
+            row[0] = u"K"_s;
+            row[fe] = u"1000"_s;
+            row[stock] = u"2"_s;
+        }
+        rows[1][fe] = typed;
+        const Result<QList<TDataMem>> priced = ImportedItems(rows, {0, fe}, 0, 7);
+        ASSERT_EQ(priced.ok(), value.has_value());
+        if (priced)
+        {
+            EXPECT_NEAR(priced.value().at(1).Fe.toDouble(), *value, std::abs(*value) * 1e-9 + 1e-4);
+        }
+        else
+        {
+            EXPECT_TRUE(priced.error().message.contains(u"8"_s)) << priced.error().message.toStdString();
+            EXPECT_TRUE(priced.error().message.contains(typed)) << priced.error().message.toStdString();
+        }
+
+        rows[1][fe] = u"1000"_s;
+        rows[1][stock] = typed;
+        const Result<QList<TDataMem>> stocked = ImportedItems(rows, {0, stock}, 0, 7);
+        ASSERT_EQ(stocked.ok(), value && StockFits(*value));
+        if (stocked)
+            EXPECT_NEAR(stocked.value().at(1).CountEx, *value, 1e-4);
+        else
+            EXPECT_TRUE(stocked.error().message.contains(u"8"_s)) << stocked.error().message.toStdString();
+    }
 }

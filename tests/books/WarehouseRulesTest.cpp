@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QSignalSpy>
 
@@ -8,6 +10,7 @@
 #include "books/Warehouse.h"
 #include "books/WarehouseRules.h"
 #include "support/TempHome.h"
+#include "support/TypedNumbers.h"
 
 #include "BooksTestSupport.h"
 
@@ -111,6 +114,9 @@ TEST(WarehouseRules, PriceChangeOperators)
     ASSERT_TRUE(ChangePrices(items, {0}, 6, PriceOperator::Add, 5));
     EXPECT_EQ(items[0].Price0.toDouble(), 5);
     EXPECT_EQ(PriceFromPurchase(u"1,000"_s, u"10"_s, 2), u"1,100"_s);
+    // The purchase price and the percent are read as the invoice reads them, never loosely.
+    EXPECT_EQ(PriceFromPurchase(u"2x500"_s, u"20/2"_s, 2), u"1,100"_s);
+    EXPECT_EQ(PriceFromPurchase(u"1,000"_s, u"(1+2)*2"_s, 2), std::nullopt);
 }
 
 TEST(WarehouseRules, SortsKeepEqualItemsInPlace)
@@ -209,6 +215,54 @@ TEST(WarehouseRules, ItemEditsRefuseNumbersTheFieldsCannotHold)
     }
 }
 
+// A price pasted into the item's edits as "1/2" was saved as 12 and a stock of "2x3" as 23, the
+// keys that keep x and / out of the edits being no guard against a paste. The edits' numbers are
+// read as the invoice reads them, or refused with a message naming the text.
+TEST(WarehouseRules, ItemEditsReadNumbersAsTheInvoiceDoes)
+{
+    BankItemTexts texts;
+    texts.code = u"K1"_s;
+    texts.sharh1 = u"پیچ"_s;
+    texts.fe = u"1/2"_s;
+    texts.price0 = u"2e3"_s;
+    texts.countEx = u"2x3"_s;
+    texts.countMin = u"10/5"_s;
+    texts.tax = u"۹"_s;
+    const Result<TDataMem> item = ItemFromTexts(texts, TDataMem());
+    ASSERT_TRUE(item) << item.error().message.toStdString();
+    EXPECT_EQ(item.value().Fe.toDouble(), 0.5);
+    EXPECT_EQ(item.value().Price0.toDouble(), 2000);
+    EXPECT_EQ(item.value().CountEx, 6.0f);
+    EXPECT_EQ(item.value().CountMin, 2);
+    EXPECT_EQ(item.value().Tax, 9);
+
+    // The table of typed numbers, as a sale price: the same figure, or the same refusal.
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        BankItemTexts priced = texts;
+        priced.fe = typed;
+        const Result<TDataMem> read = ItemFromTexts(priced, TDataMem());
+        ASSERT_EQ(read.ok(), value.has_value()) << typed.toStdString();
+        if (read)
+            EXPECT_NEAR(read.value().Fe.toDouble(), *value, std::abs(*value) * 1e-9 + 1e-4) << typed.toStdString();
+        else
+            EXPECT_TRUE(read.error().message.contains(typed)) << read.error().message.toStdString();
+    }
+
+    for (QString BankItemTexts::*const field : {&BankItemTexts::fe, &BankItemTexts::price1, &BankItemTexts::countEx,
+                                                &BankItemTexts::countMin, &BankItemTexts::tax})
+    {
+        for (const QString &typed : {u"(1+2)*2"_s, u"2\u00D73"_s, u"abc"_s, u"1e400"_s})
+        {
+            BankItemTexts wrong = texts;
+            wrong.*field = typed;
+            const Result<TDataMem> refused = ItemFromTexts(wrong, TDataMem());
+            ASSERT_FALSE(refused) << typed.toStdString();
+            EXPECT_TRUE(refused.error().message.contains(typed)) << refused.error().message.toStdString();
+        }
+    }
+}
+
 TEST(WarehouseRules, TheHundredAndEleventhWarehouseIsRefused)
 {
     QStringList names;
@@ -266,6 +320,65 @@ TEST(Warehouse, AStockChangeTheFileDidNotTakeIsUndone)
     EXPECT_TRUE(warehouse.ReduceStock(1, 4));
     EXPECT_EQ(warehouse.items().at(0).CountEx, 3.0f);
     EXPECT_EQ(warehouse.items().at(1).CountEx, 0.0f);
+}
+
+// An order of 1e10 from a stock of 1,000 was taken off it and written as -32,768, the most the
+// file's 16-bit stock holds, with the window showing another figure. An order whose stock the
+// file cannot keep is refused, naming the goods, and nothing moves, in memory or in the file;
+// unlimited goods keep no stock and take any order.
+TEST(Warehouse, AnOrderTheFileCannotKeepIsRefusedNotWrapped)
+{
+    struct Case
+    {
+        float stock;
+        float count;
+        bool unlimited;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1000, 1e10f, false, false}, {1000, 1e10f, true, true},    {0, 32768, false, true},
+        {0, 32769, false, false},    {1000, -40000, false, false}, {1000, 2, false, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.stock) + " - " + std::to_string(c.count));
+        DurvanTest::TempHome home;
+        Warehouse warehouse(home.filePath(u"Data.qkdf"_s));
+        warehouse.editItems() = {goods(u"1"_s, 5), goods(u"2"_s, c.stock, c.unlimited)};
+        ASSERT_TRUE(warehouse.SaveBankFile());
+        warehouse.setOrderCount(0, 1);
+        warehouse.setOrderCount(1, c.count);
+        const QString refusal = PurchaseRefusal(warehouse.items());
+        EXPECT_EQ(refusal.isEmpty(), c.taken) << refusal.toStdString();
+        const Result<QStringList> bought = warehouse.DoBuy();
+        ASSERT_EQ(bought.ok(), c.taken);
+        const float left = c.unlimited ? c.stock : c.stock - c.count;
+        if (!c.taken)
+        {
+            EXPECT_TRUE(bought.error().message.contains(u"کالا 2"_s)) << bought.error().message.toStdString();
+            EXPECT_TRUE(bought.error().message.startsWith(refusal));
+        }
+        else
+        {
+            EXPECT_TRUE(bought.value().isEmpty()) << "nothing held at the file's ends";
+        }
+        Warehouse stored(warehouse.path());
+        ASSERT_TRUE(stored.LoadBankFile());
+        for (const Warehouse *kept : {&warehouse, &stored})
+        {
+            EXPECT_EQ(kept->items().at(0).CountEx, c.taken ? 4.0f : 5.0f);
+            EXPECT_EQ(kept->items().at(1).CountEx, c.taken ? left : c.stock);
+        }
+
+        // The quick goods' road takes one item's count off its stock the same way.
+        if (c.unlimited)
+            continue;
+        const float before = warehouse.items().at(1).CountEx;
+        const Result<QStringList> reduced = warehouse.ReduceStock(1, c.count);
+        ASSERT_EQ(reduced.ok(), StockFits(static_cast<double>(before) - c.count));
+        if (!reduced)
+            EXPECT_EQ(warehouse.items().at(1).CountEx, before);
+    }
 }
 
 TEST(StockReport, RowsAndSumsOfTheThreeReports)

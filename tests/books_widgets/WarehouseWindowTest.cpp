@@ -200,8 +200,8 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
          }},
         {"a typed count never runs a calculation's digits together",
          [](WarehouseWindow &t) {
-             // Without the invoice's reading (the program hands it in) only a plain number counts;
-             // any other text, and a count below zero, is refused with a message and changes nothing.
+             // A count reads as the invoice's cells read it; any other text, and a count below
+             // zero, is refused with a message and changes nothing.
              t.open({goods(u"1"_s, 50)});
              t.selectCode(u"1"_s);
              auto *count = t.child<QLineEdit>(u"edtCount"_s);
@@ -210,7 +210,9 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  QString typed;
                  float counted;
                  QString said;
-             } cases[] = {{u"2x3"_s, 0, u"«\u20662x3\u2069» عدد نیست"_s},
+             } cases[] = {{u"2x3"_s, 6, QString()},
+                          {u"(1+2)*2"_s, 6, u"«\u2066(1+2)*2\u2069» عدد نیست"_s},
+                          {u"۱۲ عدد"_s, 6, u"«\u2067۱۲ عدد\u2069» عدد نیست"_s},
                           {u"12"_s, 12, QString()},
                           {u"-7"_s, 12, u"کمتر از صفر"_s}};
              for (const auto &c : cases)
@@ -223,6 +225,62 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  EXPECT_EQ(script.messages.size(), c.said.isEmpty() ? 0 : 1);
                  EXPECT_TRUE(script.messages.join(u'|').contains(c.said)) << script.messages.join(u'|').toStdString();
              }
+         }},
+        {"a count typed and not entered is what the window's commands order",
+         [](WarehouseWindow &t) {
+             // The box showed 2 while the invoice got the 1 of the up button, and the stock moved
+             // by 1.
+             t.open({goods(u"1"_s, 50)});
+             t.selectCode(u"1"_s);
+             t.up();
+             auto *count = t.child<QLineEdit>(u"edtCount"_s);
+             count->selectAll();
+             QTest::keyClicks(count, u"2"_s);
+             t.window->closeWith(mrOk);
+             EXPECT_EQ(t.window->result(), mrOk);
+             EXPECT_EQ(t.countOf(u"1"_s), 2.0f);
+
+             // A text that is no number is refused with the message, and the window stays open.
+             for (const int command : {mrOk, mrYes, TfrmBank::mrWithoutPrice})
+             {
+                 t.open({goods(u"1"_s, 50)});
+                 t.selectCode(u"1"_s);
+                 t.up();
+                 count = t.child<QLineEdit>(u"edtCount"_s);
+                 count->selectAll();
+                 QTest::keyClicks(count, u"abc"_s);
+                 WidgetTest::DialogRecorder script;
+                 t.window->closeWith(command);
+                 EXPECT_TRUE(t.window->isVisible()) << command;
+                 EXPECT_EQ(script.messages.size(), 1);
+                 EXPECT_TRUE(script.messages.join(u'|').contains(u"عدد نیست"_s))
+                     << script.messages.join(u'|').toStdString();
+                 EXPECT_EQ(t.countOf(u"1"_s), 1.0f);
+             }
+         }},
+        {"an order the stock cannot keep is refused before anything moves",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"1"_s, 1000), goods(u"2"_s, 5)});
+             t.selectCode(u"2"_s);
+             t.up();
+             t.selectCode(u"1"_s);
+             auto *count = t.child<QLineEdit>(u"edtCount"_s);
+             count->setText(u"1e10"_s);
+             emit count->returnPressed();
+             EXPECT_EQ(t.countOf(u"1"_s), 1e10f);
+             {
+                 WidgetTest::DialogRecorder script;
+                 t.window->closeWith(mrOk);
+                 EXPECT_TRUE(t.window->isVisible());
+                 ASSERT_EQ(script.messages.size(), 1);
+                 EXPECT_TRUE(script.messages.first().contains(u"کالای 1"_s)) << script.messages.first().toStdString();
+             }
+             EXPECT_EQ(t.warehouse.items().at(0).CountEx, 1000.0f);
+             // Added without touching the stock, the same order goes.
+             WidgetTest::DialogRecorder script;
+             t.window->closeWith(mrYes);
+             EXPECT_EQ(t.window->result(), mrYes);
+             EXPECT_TRUE(script.messages.isEmpty());
          }},
         {"with a single selection a second item's count resets the first",
          [](WarehouseWindow &t) {
@@ -260,6 +318,29 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  script.messages,
                  QStringList(
                      {u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
+         }},
+        {"the bulk change takes its value as the invoice reads it",
+         [](WarehouseWindow &t) {
+             // "1/2" read loosely set every price found to 12.
+             t.open({goods(u"x1"_s, 1, 1000)});
+             t.window->SetSearchMode(TfrmBank::TAdvSearchMode::amChangePrice);
+             t.child<QLineEdit>(u"edtSearch"_s)->setText(u"x1"_s);
+             t.child<QComboBox>(u"cmbASOpratorSet"_s)->setCurrentIndex(0);
+             auto *value = t.child<QLineEdit>(u"edtASPriceNewValue"_s);
+             value->setText(u"1/2"_s);
+             {
+                 WidgetTest::DialogRecorder script;
+                 script.answers = {{u"btnYes"_s, {}}};
+                 t.window->btnASSetPriceClick();
+             }
+             EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), 0.5);
+             // A value that is no number is told before anything is asked, and changes nothing.
+             value->setText(u"(1+2)*2"_s);
+             WidgetTest::DialogRecorder script;
+             t.window->btnASSetPriceClick();
+             ASSERT_EQ(script.messages.size(), 1);
+             EXPECT_TRUE(script.messages.first().contains(u"عدد نیست"_s)) << script.messages.first().toStdString();
+             EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), 0.5);
          }},
         {"sorting reorders every item and writes the file",
          [](WarehouseWindow &t) {
@@ -433,6 +514,56 @@ TEST_F(WarehouseWindow, TheStockAdditionAddsWhatWasTypedWhenItIsLeft)
         EXPECT_EQ(warehouse.items().at(FindCode(warehouse.items(), u"7"_s)).CountEx, c.stored);
         window.reset();
     }
+}
+
+// Pasted past the keys that keep x and / out, "1/2" was saved as a price of 12, "2x3" as a stock
+// of 23, and "2x3" added 23 to the stock. The edits' numbers read as the invoice reads them; a
+// text that is no number is refused with a message and the goods keep what they had.
+TEST_F(WarehouseWindow, PastedNumbersReadAsTheInvoiceReadsThem)
+{
+    open({goods(u"7"_s, 50)});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    selectCode(u"7"_s);
+    auto *stock = child<QLineEdit>(u"edtCountEx"_s);
+    auto *panel = child<QWidget>(u"pnlCountExAdd"_s);
+    auto *added = child<QLineEdit>(u"edtCountExAdd"_s);
+    const auto addToStock = [&](const QString &amount) {
+        QTest::mouseClick(stock, Qt::LeftButton);
+        ctrlAlone(stock);
+        EXPECT_TRUE(panel->isVisible());
+        added->setText(amount);
+        emit added->returnPressed();
+    };
+    addToStock(u"2x3"_s);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(stock->text(), u"56"_s);
+    {
+        WidgetTest::DialogRecorder script;
+        addToStock(u"abc"_s);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(stock->text(), u"56"_s);
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_TRUE(script.messages.first().contains(u"عدد نیست"_s)) << script.messages.first().toStdString();
+        // Save does not take a stock with an amount it could not add.
+        click(u"btnADD"_s);
+        EXPECT_EQ(warehouse.items().at(0).CountEx, 50.0f);
+        added->setText(u"0"_s);
+        emit added->returnPressed();
+    }
+
+    child<QLineEdit>(u"edtFe"_s)->setText(u"1/2"_s);
+    stock->setText(u"2x3"_s);
+    click(u"btnADD"_s);
+    EXPECT_EQ(warehouse.items().at(0).Fe.toDouble(), 0.5);
+    EXPECT_EQ(warehouse.items().at(0).CountEx, 6.0f);
+
+    WidgetTest::DialogRecorder script;
+    child<QLineEdit>(u"edtFe"_s)->setText(u"(1+2)*2"_s);
+    click(u"btnADD"_s);
+    ASSERT_EQ(script.messages.size(), 1);
+    EXPECT_TRUE(script.messages.first().contains(u"(1+2)*2"_s)) << script.messages.first().toStdString();
+    EXPECT_EQ(warehouse.items().at(0).Fe.toDouble(), 0.5);
 }
 
 // "حذف" offers itself only while goods are shown: with none it could remove nothing.

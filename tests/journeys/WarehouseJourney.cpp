@@ -281,10 +281,12 @@ TEST_F(WarehouseJourney, ACountTypedAsACalculationOrdersItsResult)
     }
 }
 
-// "(1+2)*2" in the order count ordered 122 and "2×3" (the × sign) 23, silently. Every text a user
-// may type for a number reads there as the invoice's cells read it; one that is no number, or a
-// count below zero (which put goods back into the stock and nothing on the invoice), is refused
-// with a message and orders nothing.
+// "(1+2)*2" in the order count ordered 122 and "2×3" (the × sign) 23, silently, and "1e400" took
+// the stock to -32,768 in the file. Every text a user may type for a number reads there as the
+// invoice's cells read it; one that is no number, or a count below zero (which put goods back into
+// the stock and nothing on the invoice), is refused with a message and orders nothing; a count the
+// stock cannot give within what the file keeps (1e10 of 5,000) is refused at F5, before anything
+// moves.
 TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
 {
     ASSERT_FALSE(startProgram());
@@ -294,14 +296,18 @@ TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
     for (const auto &[typed, value] : TypedNumbers::Readings())
     {
         SCOPED_TRACE(typed.toStdString());
-        const bool taken = value && *value >= 0;
+        const bool counted = value && *value >= 0;
+        const bool taken = counted && Durvan::StockFits(stock - *value);
         const qsizetype said = boxes().size();
         TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
             if (!made)
                 addGoods(bank, u"401"_s, u"روغن"_s, u"عدد"_s, u"1000"_s, u"5000"_s);
             made = true;
             typeOrderCount(bank, u"401"_s, typed);
-            press(taken ? Qt::Key_F5 : Qt::Key_Escape, Qt::NoModifier, &bank);
+            if (counted)
+                press(Qt::Key_F5, Qt::NoModifier, &bank);
+            if (bank.isVisible())
+                press(Qt::Key_Escape, Qt::NoModifier, &bank);
         });
         trigger(actions().actBank);
         if (taken)
@@ -315,11 +321,97 @@ TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
         else
         {
             ASSERT_EQ(boxes().size(), said + 1);
-            EXPECT_TRUE(boxes().last().contains(value ? u"کمتر از صفر"_s : u"عدد نیست"_s))
-                << boxes().last().toStdString();
+            const QString why = counted ? u"روغن"_s : value ? u"کمتر از صفر"_s : u"عدد نیست"_s;
+            EXPECT_TRUE(boxes().last().contains(why)) << boxes().last().toStdString();
         }
         EXPECT_EQ(invoice().Cell(0, CODE, rows + 1), QString()) << "no other row";
         EXPECT_NEAR(storedStock(u"401"_s), stock, 0.01);
+    }
+}
+
+// An item with a stock of 1,000 ordered "1e400" put a row of count 0 on the invoice, showed its
+// stock as 0 and wrote -32,768 into the warehouse file. Refused at Enter and again at F5, such an
+// order moves nothing: no row, and the stock 1,000 in the window and in the file.
+TEST_F(WarehouseJourney, AnOrderNoAmountHoldsMovesNothing)
+{
+    ASSERT_FALSE(startProgram());
+    for (const QString &typed : {u"1e400"_s, u"1234567890123456789012345"_s})
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const qsizetype said = boxes().size();
+        QString shownStock;
+        bool open = false;
+        TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
+            if (Durvan::FindCode(session().warehouse()->warehouse().items(), u"501"_s) < 0)
+                addGoods(bank, u"501"_s, u"برنج"_s, u"کیسه"_s, u"1000"_s, u"1000"_s);
+            typeOrderCount(bank, u"501"_s, typed);
+            press(Qt::Key_F5, Qt::NoModifier, &bank);
+            open = bank.isVisible();
+            const int position = Durvan::FindCode(session().warehouse()->warehouse().items(), u"501"_s);
+            shownStock =
+                bank.listModel()
+                    .data(bank.listModel().index(bank.listModel().rowOf(position), Durvan::WarehouseListModel::Stock))
+                    .toString();
+            snapshot(u"warehouse-order-refused"_s, &bank);
+            press(Qt::Key_Escape, Qt::NoModifier, &bank);
+        });
+        trigger(actions().actBank);
+        EXPECT_TRUE(open) << "F5 leaves the window open";
+        ASSERT_EQ(boxes().size(), said + 2) << "told at Enter and at F5";
+        EXPECT_TRUE(boxes().last().contains(u"عدد نیست"_s)) << boxes().last().toStdString();
+        EXPECT_EQ(shownStock, u"1,000"_s);
+        EXPECT_EQ(invoice().Cell(0, CODE, 1), QString()) << "no row";
+        EXPECT_EQ(storedStock(u"501"_s), 1000);
+    }
+}
+
+// A count typed into «تعداد سفارش» without Enter was dropped by F5: the box showed 2, the invoice
+// got the 1 of the up button and the stock moved by 1. What is typed is what is ordered; a typed
+// text that is no number is refused with the message, and nothing moves.
+TEST_F(WarehouseJourney, ACountTypedWithoutEnterIsWhatF5Orders)
+{
+    ASSERT_FALSE(startProgram());
+    struct Case
+    {
+        QString typed;
+        bool taken;
+        double stockLeft;
+    };
+    const Case cases[] = {{u"2"_s, true, 998}, {u"abc"_s, false, 998}, {u"2x3"_s, true, 992}};
+    bool made = false;
+    int rows = 0;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.typed.toStdString());
+        const qsizetype said = boxes().size();
+        TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
+            if (!made)
+                addGoods(bank, u"601"_s, u"شکر"_s, u"کیسه"_s, u"1000"_s, u"1000"_s);
+            made = true;
+            order(bank, u"601"_s, 1);
+            auto *count = child<QLineEdit>(bank, u"edtCount"_s);
+            ASSERT_EQ(count->text(), u"1"_s);
+            QTest::mouseClick(count, Qt::LeftButton);
+            count->selectAll();
+            type(c.typed, count);
+            press(Qt::Key_F5, Qt::NoModifier, &bank);
+            if (bank.isVisible())
+                press(Qt::Key_Escape, Qt::NoModifier, &bank);
+        });
+        trigger(actions().actBank);
+        if (c.taken)
+        {
+            ++rows;
+            EXPECT_EQ(Durvan::NumberCellValue(invoice().Cell(0, COUNT, rows)), Durvan::NumberCellValue(c.typed));
+            EXPECT_EQ(boxes().size(), said);
+        }
+        else
+        {
+            ASSERT_EQ(boxes().size(), said + 1);
+            EXPECT_TRUE(boxes().last().contains(u"عدد نیست"_s)) << boxes().last().toStdString();
+        }
+        EXPECT_EQ(invoice().Cell(0, CODE, rows + 1), QString()) << "no other row";
+        EXPECT_EQ(storedStock(u"601"_s), c.stockLeft);
     }
 }
 

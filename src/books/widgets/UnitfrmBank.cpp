@@ -348,6 +348,21 @@ void TfrmBank::closeWith(int result)
     // Without an invoice only Cancel closes the window.
     if (!m_host.invoiceCommands && result != Durvan::mrCancel)
         return;
+    if (result != Durvan::mrCancel && m_bankMode == Durvan::TBankMode::bmNormal)
+    {
+        if (!TakePendingCount())
+            return;
+        // The goods go on the invoice only when their stock can take the order: checked here,
+        // before anything moves, so that a refused order leaves the invoice as it was too.
+        if (result == Durvan::mrOk)
+        {
+            if (const QString refusal = Durvan::PurchaseRefusal(m_warehouse.items()); !refusal.isEmpty())
+            {
+                Durvan::ShowMessageDialog(refusal + u" چیزی به فاکتور اضافه نشد و موجودی تغییری نکرد."_s, QString(), 0);
+                return;
+            }
+        }
+    }
     done(result);
 }
 

@@ -73,10 +73,6 @@ struct TBankWindowHost
     bool invoiceCommands = true;
     // The decimals of the invoice the goods go to.
     int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
-    // How a typed order count reads: as the invoice's cells read it, so that a calculation is its
-    // result ("2x3" is 6); nothing for a text that is neither a number nor such a calculation.
-    // Without it only a plain number counts.
-    std::function<std::optional<double>(const QString &text)> countValue;
 };
 
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,
@@ -159,7 +155,11 @@ public:
     void SetDefaultPrice(int field);
     // The up-down control on the selected row.
     void StepOrderCount(bool up);
-    void ApplyCountEdit();
+    // Enter in the count: the selected item's order count is what was typed, read as the invoice
+    // reads a count. False, with a message, when it is refused.
+    bool ApplyCountEdit();
+    // A count typed and not yet entered is entered now; false when it is refused.
+    bool TakePendingCount();
     void closeWith(int result);
 
     // Stock reports, export and import.
@@ -202,7 +202,8 @@ private:
     void FormatMoneyEdit(QLineEdit *edit);
     void ShowCountExAdd();
     // Adds the panel's amount to the stock and closes the panel; nothing when it is closed.
-    void ApplyCountExAdd(bool focusStock = true);
+    // False, with a message, when the stock or the amount is no number; the panel then stays.
+    bool ApplyCountExAdd(bool focusStock = true);
     // The code box shows no verdict while it holds no record being edited.
     void ClearCodeMark();
     void UpdateUnlimitedState();

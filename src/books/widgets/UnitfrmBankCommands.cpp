@@ -16,6 +16,7 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::BankField;
@@ -136,6 +137,13 @@ void TfrmBank::btnASSetPriceClick()
         tell(u"مقدار مناسبی برای تنظیم وارد نشده است"_s, caption);
         return;
     }
+    // Asked before the question, so that "1/2" never multiplies every price by 12.
+    const std::optional<double> value = Durvan::TypedNumberValue(edtASPriceNewValue->text());
+    if (!value)
+    {
+        tell(Durvan::NumberTextRefusal(edtASPriceNewValue->text()), caption);
+        return;
+    }
     if (Durvan::ShowMessageDialog(
             u"آیا با اعمال این تغییر قیمت موافقید؟ توجه کنید که امکان بازگشت وجود ندارد، مگر اینکه پشتیبان تهیه کرده باشید و آن را بازگردانید."_s,
             caption, 3)
@@ -143,9 +151,8 @@ void TfrmBank::btnASSetPriceClick()
         return;
     const int field = cmbASSelSetPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     const auto op = static_cast<Durvan::PriceOperator>(std::max(0, cmbASOpratorSet->currentIndex()));
-    const double value = Durvan::StrToFloatLoose(edtASPriceNewValue->text(), 0);
     if (const Durvan::Result<void> changed =
-            Durvan::ChangePrices(m_warehouse.editItems(), m_list->rows(), field, op, value);
+            Durvan::ChangePrices(m_warehouse.editItems(), m_list->rows(), field, op, *value);
         !changed)
     {
         tell(changed.error().message, caption);

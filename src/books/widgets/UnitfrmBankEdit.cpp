@@ -20,12 +20,14 @@
 
 #include "books/Warehouse.h"
 #include "books/WarehouseListModel.h"
+#include "books/WarehouseRules.h"
 #include "books/widgets/BooksControls.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::BankField;
@@ -156,7 +158,8 @@ void TfrmBank::UpdateSaveState()
     if (!enabled || edtCount->text().isEmpty() || chkUnlimited->isChecked())
         return;
     // An order count above the stock is brought down to it.
-    if (typedOrderCount().value_or(0) > Durvan::StrToFloatLoose(edtCountEx->text(), 0))
+    const std::optional<double> stock = Durvan::TypedNumberValue(edtCountEx->text());
+    if (stock && typedOrderCount().value_or(0) > *stock)
         edtCount->setText(edtCountEx->text());
 }
 
@@ -188,8 +191,14 @@ void TfrmBank::FormatMoneyEdit(QLineEdit *edit)
         return;
     FInOnMoneyEdit = true;
     const QString text = edit->text();
-    QString formatted = Durvan::AutoFormatNumberText(text, m_host.moneyDecimals);
-    if (edit == edtCountEx && Durvan::StrToFloatLoose(formatted, 1) > MAX_STOCK)
+    // Only a number written out is laid out with separators: a pasted "1e-3" shown at the
+    // invoice's decimals would read 0, and a calculation stays as it was written, to be read
+    // whole when the goods are saved.
+    double exponentValue = 0;
+    QString formatted = Durvan::ReadExponentNumber(Durvan::LatinNumberText(text.trimmed()), exponentValue)
+                            ? text
+                            : Durvan::AutoFormatNumberText(text, m_host.moneyDecimals);
+    if (edit == edtCountEx && Durvan::TypedNumberValue(formatted).value_or(0) > MAX_STOCK)
         formatted = u"32767"_s;
     if (formatted != text)
     {
@@ -213,17 +222,26 @@ void TfrmBank::ShowCountExAdd()
     edtCountExAdd->selectAll();
 }
 
-void TfrmBank::ApplyCountExAdd(bool focusStock)
+bool TfrmBank::ApplyCountExAdd(bool focusStock)
 {
     if (!pnlCountExAdd->isVisible())
-        return;
-    const double stock =
-        Durvan::StrToFloatLoose(edtCountEx->text(), 0) + Durvan::StrToFloatLoose(edtCountExAdd->text(), 0);
+        return true;
+    const std::optional<double> before = Durvan::TypedNumberValue(edtCountEx->text());
+    const std::optional<double> added = Durvan::TypedNumberValue(edtCountExAdd->text());
+    if (!before || !added)
+    {
+        // "2x3" added to a stock is 6 more, never 23; a text that is no number adds nothing.
+        const QString typed = !added ? edtCountExAdd->text() : edtCountEx->text();
+        Durvan::ShowMessageDialog(Durvan::NumberTextRefusal(typed), QString(), 0);
+        return false;
+    }
+    const double stock = *before + *added;
     pnlCountExAdd->setVisible(false);
     edtCountExAdd->setText(u"0"_s);
     edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
     if (focusStock)
         edtCountEx->setFocus();
+    return true;
 }
 
 void TfrmBank::UpdateUnlimitedState()
@@ -240,7 +258,14 @@ void TfrmBank::UpdateUnlimitedState()
 void TfrmBank::PriceFromPurchase(QLineEdit *target, QLineEdit *percent)
 {
     const QString purchase = textOf(m_inputs.at(static_cast<std::size_t>(bankFieldNumber(BankField::Price0))));
-    target->setText(Durvan::PriceFromPurchase(purchase, percent->text(), m_host.moneyDecimals));
+    const std::optional<QString> price = Durvan::PriceFromPurchase(purchase, percent->text(), m_host.moneyDecimals);
+    if (!price)
+    {
+        const QString typed = Durvan::TypedNumberValue(purchase) ? percent->text() : purchase;
+        Durvan::ShowMessageDialog(Durvan::NumberTextRefusal(typed), QString(), 0);
+        return;
+    }
+    target->setText(*price);
 }
 
 void TfrmBank::LoadPicture()
@@ -323,7 +348,8 @@ void TfrmBank::saveToFile()
 void TfrmBank::btnADDClick()
 {
     // An amount still in the addition panel is part of what the user means to save.
-    ApplyCountExAdd(false);
+    if (!ApplyCountExAdd(false))
+        return;
     bankItemSavedFlag() = true;
     const bool adding = InAddNew;
     const int position = adding ? -1 : selectedItem();
@@ -399,15 +425,15 @@ void TfrmBank::StepOrderCount(bool up)
         tmrSUM->stop();
 }
 
-void TfrmBank::ApplyCountEdit()
+bool TfrmBank::ApplyCountEdit()
 {
     const int position = selectedItem();
     if (position < 0)
-        return;
+        return true;
     if (Durvan::FindCode(m_warehouse.items(), edtCode->text(), position) >= 0)
     {
         Durvan::ShowMessageDialog(CODE_EXISTS, QString(), 0);
-        return;
+        return false;
     }
     // Never a guess at what was meant: "(1+2)*2" run together is 122 of the goods.
     const std::optional<double> count = typedOrderCount();
@@ -415,22 +441,28 @@ void TfrmBank::ApplyCountEdit()
     {
         Durvan::ShowMessageDialog(refusal, QString(), 0);
         edtCount->setFocus();
-        return;
+        return false;
     }
     if (m_singleSelect)
         m_warehouse.ClearBankOrderCounts();
     setOrderCount(position, static_cast<float>(*count));
+    return true;
+}
+
+bool TfrmBank::TakePendingCount()
+{
+    // What the user typed into the count and did not enter is what they mean to order, as a cell
+    // still being typed is taken by the invoice's commands; setting a count by code (a row
+    // chosen, the up-down control) leaves nothing pending.
+    if (InAddNew || !edtCount->isModified() || edtCount->isHidden())
+        return true;
+    return ApplyCountEdit();
 }
 
 std::optional<double> TfrmBank::typedOrderCount() const
 {
     // Read loosely, "2x3" would be 23 of the goods on the invoice and off the stock.
-    const QString text = edtCount->text();
-    if (m_host.countValue)
-        return m_host.countValue(text);
-    if (text.trimmed().isEmpty())
-        return 0;
-    return Durvan::IsValidNumber(text) ? std::optional(Durvan::StrToFloatLoose(text, 0)) : std::nullopt;
+    return Durvan::TypedNumberValue(edtCount->text());
 }
 
 bool TfrmBank::eventFilter(QObject *watched, QEvent *event)

@@ -17,7 +17,6 @@
 #include "foundation/widgets/QVAlert.h"
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/Invoice.h"
-#include "sheet/NumberReading.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVECList.h"
@@ -200,7 +199,6 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const M
     shared.barcodeReader = actions.actUseBarcode;
     shared.useBarcode = SettingSwitch(switches, &SheetSwitches::UseBarcode, &SheetSwitches::useBarcodeChanged);
     shared.units = [&options] { return options.Units(); };
-    shared.countValue = [](const QString &text) { return Durvan::TypedNumberValue(text); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),
                                             Durvan::QtFileFilter(Durvan::PartyTexts::GoodsPictureFilter()));
