@@ -70,26 +70,35 @@ Durvan::NumberReading withinAmounts(Durvan::NumberReading reading)
 
 namespace Durvan
 {
-NumberReading ReadNumberTextOrRaise(const QString &text)
+namespace
+{
+// The reading before the largest amount is held against it.
+NumberReading readUnbounded(const QString &text)
 {
     // Most cells hold a plain number, or nothing.
     if (text.isEmpty())
         return {};
     double value = 0;
     if (ReadPlainDecimal(text, value))
-        return withinAmounts({Kind::Number, value});
+        return {Kind::Number, value};
     const QString latin = LatinNumberText(text);
     if (latin.trimmed().isEmpty())
         return {};
     // The calculation hands back any text that is no calculation as it was.
     const QString worked = EvaluateSimpleExpression(latin);
     if (worked != latin)
-        return withinAmounts({Kind::Calculation, StrToFloatLoose(worked, 0)});
+        return {Kind::Calculation, StrToFloatLoose(worked, 0)};
     if (ReadExponentNumber(latin, value))
-        return withinAmounts({Kind::Number, value});
+        return {Kind::Number, value};
     if (IsCalcNumber(latin))
-        return withinAmounts({Kind::Number, StrToFloatLoose(latin, 0)});
-    return withinAmounts({Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)});
+        return {Kind::Number, StrToFloatLoose(latin, 0)};
+    return {Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)};
+}
+} // namespace
+
+NumberReading ReadNumberTextOrRaise(const QString &text)
+{
+    return withinAmounts(readUnbounded(text));
 }
 
 NumberReading ReadNumberText(const QString &text)
@@ -110,6 +119,20 @@ std::optional<double> TypedNumberValue(const QString &text)
     if (reading.kind == Kind::Text)
         return std::nullopt;
     return reading.value;
+}
+
+bool IsBeyondAmounts(const QString &text)
+{
+    try
+    {
+        const NumberReading reading = readUnbounded(text);
+        return reading.isNumber() && !FitsAmountValue(reading.value);
+    }
+    catch (const DurvanException &)
+    {
+        // The calculation raises only for a result no whole number or amount holds.
+        return true;
+    }
 }
 
 double NumberCellValue(const QString &text)
