@@ -29,4 +29,9 @@ bool TakesMoreDecimals(const QString &before, const QString &after, int decimals
     const bool tooMany = decimals > 0 ? typed > decimals : typed >= 0;
     return tooMany && typed > TypedDecimals(before);
 }
+
+bool RegroupsWhileTyping(const QString &text)
+{
+    return !text.contains(u'e', Qt::CaseInsensitive);
+}
 } // namespace Durvan

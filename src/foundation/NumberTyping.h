@@ -14,4 +14,8 @@ int TypedDecimals(const QString &text);
 // none, a point at all) and more than it had: a text that had more already (an older document's)
 // may still be edited.
 bool TakesMoreDecimals(const QString &before, const QString &after, int decimals);
+// Whether a number being typed may be regrouped with separators at each key. Not one in exponent
+// form, whose exponent may still grow: "1e1" regrouped as "10" became 100 at the next digit, where
+// "1e10" is ten billion.
+bool RegroupsWhileTyping(const QString &text);
 } // namespace Durvan

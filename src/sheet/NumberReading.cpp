@@ -109,6 +109,19 @@ std::optional<double> TypedNumberValue(const QString &text)
     return reading.value;
 }
 
+bool IsBeyondAmounts(const QString &text)
+{
+    try
+    {
+        return ReadNumberTextOrRaise(text).kind == Kind::OutOfRange;
+    }
+    catch (const DurvanException &)
+    {
+        // The calculation raises only for a result no whole number or amount holds.
+        return true;
+    }
+}
+
 double NumberCellValue(const QString &text)
 {
     return ReadNumberText(text).value;

@@ -43,6 +43,10 @@ NumberReading ReadNumberTextOrRaise(const QString &text);
 // The number a text typed as one stands for: 0 for a blank; nothing for a text that is no number
 // or calculation, which the place it was typed in refuses.
 std::optional<double> TypedNumberValue(const QString &text);
+// Whether the text is a number or a calculation whose figure no amount of an invoice holds
+// ("1e400", twenty-five digits, Kind::OutOfRange): a number editor refuses it at the key that
+// takes it there.
+bool IsBeyondAmounts(const QString &text);
 
 // The one reading of a number cell: the number the grid's sums add and its formulas take for a
 // cell's text, which is therefore the number every other reader of the invoice's cells takes (the

@@ -233,7 +233,7 @@ QString TQVGrideModel::DisplayText(int col, int row) const
         const double value = StrToFloatLoose(text, 0);
         if (!Durvan::FitsAmount(value))
             return Durvan::SheetTexts::AmountOutOfRange;
-        return AutoFormatNumberText(text, MoneyDecimals());
+        return ShownFigureText(text, value, MoneyDecimals());
     }
     // Typed with Persian or Arabic digits: shown as a computed number is.
     if (IsFloatOnlyColumn(col))

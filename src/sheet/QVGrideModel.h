@@ -19,6 +19,10 @@ namespace Durvan
 {
 // The text of a cell written with a floating value, with the invoice's decimals.
 QString FloatCellText(double value, int decimals);
+// A number cell's text (whose figure is `value`) as shown, with the invoice's decimals; where
+// those would show a figure that is not 0 as 0, with as many as it takes up to six, so that a
+// cell never shows 0 beside the amount its figure makes.
+QString ShownFigureText(const QString &text, double value, int decimals);
 // The calendar two pasted dates are counted on.
 enum class TSeriesCalendar
 {

@@ -26,7 +26,18 @@ QString FloatCellText(double value, int decimals)
 {
     if (!FitsAmount(value))
         return SheetTexts::AmountOutOfRange;
-    return AutoFormatNumberText(FloatToGeneralText(value), decimals);
+    return ShownFigureText(FloatToGeneralText(value), value, decimals);
+}
+
+QString ShownFigureText(const QString &text, double value, int decimals)
+{
+    // A count of 0.001 read 0 beside the amount of 1 it makes. A remainder of the arithmetic far
+    // below any typed figure still shows as 0.
+    constexpr int SMALL_FIGURE_DECIMALS = 6;
+    const QString shown = AutoFormatNumberText(text, decimals);
+    if (value == 0 || StrToFloatLoose(shown, 0) != 0)
+        return shown;
+    return AutoFormatNumberText(text, std::max(decimals, SMALL_FIGURE_DECIMALS));
 }
 
 QStringList DecimalSeries(const QString &first, const QString &second, int count, int decimals)

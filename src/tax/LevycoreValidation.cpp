@@ -7,6 +7,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/ECAmount.h"
+#include "sheet/NumberReading.h"
 #include "tax/LevycoreDto.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,6 +146,9 @@ QString AmountOutOfRangeMessage()
 
 QString NotANumberMessage(const QString &text)
 {
+    // A figure is a number all the same: what is wrong with it is its size.
+    if (Durvan::IsBeyondAmounts(text))
+        return MSG_AMOUNT_OUT_OF_RANGE;
     return MSG_NOT_A_NUMBER.arg(Durvan::IsolatedLeftToRight(text.trimmed()));
 }
 

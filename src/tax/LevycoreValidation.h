@@ -103,7 +103,8 @@ private:
 // The finding of an amount beyond what an invoice holds, and whether a field holds an amount.
 QString AmountOutOfRangeMessage();
 // The finding of a number field whose text is neither a number nor a calculation the invoice's
-// grid works out ("(1+2)*2", "2×3"): the text, and what to write instead.
+// grid works out ("(1+2)*2", "2×3"): the text, and what to write instead; for a figure no amount
+// holds ("1e400"), the finding of an amount beyond what an invoice holds.
 QString NotANumberMessage(const QString &text);
 bool IsTaxAmountField(const TLCFieldAttrib &AAttrib);
 

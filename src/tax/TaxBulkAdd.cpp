@@ -131,7 +131,8 @@ TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const SellerTaxIden
             }
             else if (!value.isEmpty() && IsTaxAmountField(GetFieldAttribByName(field))
                      && !Durvan::TypedNumberValue(value))
-                logRowError(result.logs, field, targets.at(choice).caption, r, NotANumberMessage(value));
+                // Named as the sheet shows it, Persian digits and all.
+                logRowError(result.logs, field, targets.at(choice).caption, r, NotANumberMessage(cell));
             pack.Invoice.TrySetValue(field, value, TLCInvoicePart::ipAll, 0);
         }
 

@@ -3,6 +3,7 @@
 // The grid's cell editors and the painting of its cells.
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/NumberTyping.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
@@ -36,6 +38,7 @@
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/NumberCellTexts.h"
+#include "sheet/NumberReading.h"
 #include "sheet/SheetTexts.h"
 
 #include "sheet/widgets/QVGrideParts.h"
@@ -46,15 +49,37 @@ using Kind = TQVGrideModel::EditorKind;
 
 namespace
 {
-// The tip shown when a key a number cell does not take was typed there.
-const QString NUMBER_CELL_KEYS =
-    u"در این خانه فقط عدد یا محاسبه‌ای مانند 2x1500 نوشته می‌شود"_s;
+bool isTypedDigit(QChar c)
+{
+    const QChar latin = Durvan::LatinNumberChar(c);
+    return latin >= u'0' && latin <= u'9';
+}
+
+// Signs of arithmetic a number cell does not do. Refused, the digits typed after one would run
+// into those before it ("2×3" would be 23): those digits are refused too until another sign
+// stands between them.
+bool isForeignSign(QChar c)
+{
+    switch (c.unicode())
+    {
+    case u'\u00D7': // ×
+    case u'\u00F7': // ÷
+    case u'(':
+    case u')':
+    case u'^':
+    case u'=':
+        return true;
+    default:
+        return false;
+    }
+}
 
 // What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators, the operators
 // of a small calculation ("2x1500"), which the formulas and sums evaluate, and the e of a number
 // in exponent form right after a digit ("2e3" is 2,000 here as in a spreadsheet's file). A plain
 // number takes no more decimals than the invoice shows; a text that already had more (an older
-// document's) may still be edited, only not given more of them.
+// document's) may still be edited, only not given more of them. No key takes a figure past the
+// largest amount an invoice holds: the cell would read it as no number at all.
 class NumberCellValidator final : public QRegularExpressionValidator
 {
 public:
@@ -66,36 +91,94 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        m_refusedDecimals = false;
+        const qsizetype signAt = std::exchange(m_signAt, -1);
+        m_refusal = Refusal::Keys;
         const State keys = QRegularExpressionValidator::validate(input, pos);
         if (keys == Invalid)
+        {
+            if (pos > 0 && pos <= input.size() && isForeignSign(input.at(pos - 1)))
+            {
+                m_signAt = pos - 1;
+                m_refusal = signRefusal(input.at(pos - 1));
+            }
             return Invalid;
+        }
+        if (signAt >= 0 && digitsRunOnAt(input, signAt))
+        {
+            m_signAt = signAt;
+            m_refusal = signRefusal(m_refusedSign);
+            return Invalid;
+        }
+        if (Durvan::IsBeyondAmounts(input))
+        {
+            m_refusal = Refusal::TooLarge;
+            return Invalid;
+        }
         if (Durvan::TakesMoreDecimals(m_shown, input, m_decimals()))
         {
-            m_refusedDecimals = true;
+            m_refusal = Refusal::Decimals;
             return Invalid;
         }
         return keys;
     }
 
-    // Why the last refusal was: too many decimals, else a key a number cell does not take.
+    // Why the last refusal was.
     QString refusalTip() const
     {
-        if (!m_refusedDecimals)
-            return NUMBER_CELL_KEYS;
-        return Durvan::SheetTexts::NumberCellDecimalsTip(m_decimals());
+        switch (m_refusal)
+        {
+        case Refusal::Decimals:
+            return Durvan::SheetTexts::NumberCellDecimalsTip(m_decimals());
+        case Refusal::Signs:
+            return Durvan::SheetTexts::NumberCellSigns;
+        case Refusal::TooLarge:
+            return Durvan::SheetTexts::NumberCellTooLarge;
+        case Refusal::Keys:
+            break;
+        }
+        return Durvan::SheetTexts::NumberCellKeys;
     }
 
 private:
+    enum class Refusal
+    {
+        Keys,
+        Decimals,
+        Signs,
+        TooLarge
+    };
+
     static QRegularExpression keysPattern()
     {
         return QRegularExpression(u"(?:[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]"
                                   u"|(?<=[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}])[eE])*"_s);
     }
 
+    Refusal signRefusal(QChar sign) const
+    {
+        m_refusedSign = sign;
+        return sign == u'\u00D7' || sign == u'\u00F7' ? Refusal::Signs : Refusal::Keys;
+    }
+
+    // Whether the edit only put digits where a refused sign was meant to go, right after a digit.
+    bool digitsRunOnAt(const QString &input, qsizetype at) const
+    {
+        const qsizetype added = input.size() - m_shown.size();
+        if (added <= 0 || at <= 0 || at > m_shown.size() || !isTypedDigit(m_shown.at(at - 1)))
+            return false;
+        if (QStringView(input).left(at) != QStringView(m_shown).left(at)
+            || QStringView(input).mid(at + added) != QStringView(m_shown).mid(at))
+            return false;
+        const QStringView typed = QStringView(input).mid(at, added);
+        return std::all_of(typed.begin(), typed.end(), isTypedDigit);
+    }
+
     std::function<int()> m_decimals;
     QString m_shown;
-    mutable bool m_refusedDecimals = false;
+    mutable Refusal m_refusal = Refusal::Keys;
+    // Where a refused sign of arithmetic was typed, until the next edit; -1 for none.
+    mutable qsizetype m_signAt = -1;
+    mutable QChar m_refusedSign;
 };
 
 // A text cell's editor. Under X11 an empty clipboard (or selection) still hands over its data,

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/NumberTyping.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/SolarDatePicker.h"
@@ -39,6 +40,36 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace QVGrideParts;
+
+namespace
+{
+// Whether a press in a number cell's editor lands beside its figure rather than on it. The figure
+// stands at the cell's edge; a press in the empty rest of the cell put the caret at the figure's
+// nearer end, which in a right-to-left grid is in front of it: 4,500 clicked again and typed 9
+// became 94,500.
+bool besideTheFigure(QLineEdit *edit, const QPoint &at)
+{
+    const int length = static_cast<int>(edit->text().size());
+    if (length == 0)
+        return false;
+    const QSignalBlocker quiet(edit);
+    const int caret = edit->cursorPosition();
+    const int selected = edit->selectionStart();
+    const int selectedLength = edit->selectionLength();
+    edit->setCursorPosition(0);
+    const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    edit->setCursorPosition(length);
+    const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    if (selected < 0)
+        edit->setCursorPosition(caret);
+    else if (caret == selected)
+        edit->setSelection(selected + selectedLength, -selectedLength);
+    else
+        edit->setSelection(selected, selectedLength);
+    const int slack = edit->fontMetrics().horizontalAdvance(u'0');
+    return at.x() < std::min(start, end) - slack || at.x() > std::max(start, end) + slack;
+}
+} // namespace
 
 bool TQVGride::eventFilter(QObject *watched, QEvent *event)
 {
@@ -201,6 +232,17 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
     {
         if (type != QEvent::MouseMove)
             mouseHooks(watched, event);
+        // A press beside the figure of the number being typed selects all of it, as the first
+        // click on the cell does, so that the next key replaces it rather than going in front.
+        auto *numberEdit = qobject_cast<QLineEdit *>(watched);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (type == QEvent::MouseButtonPress && numberEdit && numberEdit->objectName() == u"grideEdit"_s
+            && mouse->button() == Qt::LeftButton && besideTheFigure(numberEdit, mouse->position().toPoint()))
+        {
+            numberEdit->setFocus(Qt::MouseFocusReason);
+            numberEdit->selectAll();
+            return true;
+        }
         if (watched == m_view->viewport() && fillDrag(event))
             return true;
     }
@@ -505,7 +547,7 @@ void TQVGride::pressAfterList(QComboBox *combo, const QPoint &global)
 
 void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)
 {
-    if (m_model->IsFloatOnlyColumn(col) && !m_inOnEdit)
+    if (m_model->IsFloatOnlyColumn(col) && !m_inOnEdit && Durvan::RegroupsWhileTyping(editor->text()))
     {
         m_inOnEdit = true;
         const Durvan::TypedNumber typed =
