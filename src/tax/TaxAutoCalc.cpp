@@ -55,11 +55,9 @@ Amount readRaw(const QString &text)
     if (IsOutOfRangeText(text))
         return std::nullopt;
     // A cell reads as the invoice's grid reads it ("2x3" is 6, never 23); one that holds no
-    // number counts as 0 here, and the validation reports it. A figure no amount holds is out of
-    // range, as any sum it makes.
+    // number counts as 0 here, and the validation reports it.
     const Durvan::NumberReading reading = Durvan::ReadNumberText(text);
-    const bool figure = reading.isNumber() || reading.kind == Durvan::NumberReading::Kind::OutOfRange;
-    const double value = figure ? reading.value : 0;
+    const double value = reading.isNumber() ? reading.value : 0;
     if (!FitsAmount(value))
         return std::nullopt;
     return ECAmount::fromFloatRounded(value).raw();

@@ -155,8 +155,7 @@ void findNonNumbers(const QList<QStringList> &rows, const QList<TLCFieldAttrib> 
         for (int j = 0; j < fields.size(); ++j)
         {
             const QString text = rows.at(r).value(j);
-            if (IsTaxAmountField(fields.at(j)) && !Durvan::IsOutOfRangeText(text)
-                && Durvan::ReadNumberText(text).kind == Durvan::NumberReading::Kind::Text)
+            if (IsTaxAmountField(fields.at(j)) && !Durvan::IsOutOfRangeText(text) && !Durvan::TypedNumberValue(text))
                 logs.Add(TLCLogTypes::ltError, fields.at(j).Name, fields.at(j).Caption,
                          Texts::LinePrefix + QString::number(r + 1) + u' ' + NotANumberMessage(text), r);
         }

@@ -78,9 +78,8 @@ bool trySetTaxMember(Owner &owner, const QList<TaxMember<Owner>> &members, const
                 held = Durvan::StrToIntLoose(text, 0);
             else if constexpr (std::is_same_v<Value, qint64>)
                 held = Durvan::DigitsToInt64(text, 0);
-            else if (const Durvan::NumberReading number = Durvan::ReadNumberText(text);
-                     number.kind != Durvan::NumberReading::Kind::Text)
-                held = number.value; // a figure no amount holds too, which the validation reports
+            else if (const std::optional<double> number = Durvan::TypedNumberValue(text))
+                held = *number;
             else
                 held.reset();
         },

@@ -136,10 +136,12 @@ TEST(TaxAutoCalc, AmountsBeyondWhatAnInvoiceHoldsAreShownOutOfRange)
          line({{F::am, u"1"_s}, {F::fee, u"922337203685477"_s}, {F::vra, u"9"_s}}),
          {u"922,337,203,685,477"_s, u"922,337,203,685,477"_s, u"83,010,348,331,692"_s, beyond},
          true},
+        // A fee typed beyond reads as no number, as the invoice's grid reads it: the line counts
+        // nothing for it, and the validation finds the fee beyond what an invoice holds.
         {"a typed fee beyond",
          line({{F::am, u"1"_s}, {F::fee, u"1000000000000000"_s}}),
-         {beyond, beyond, beyond, beyond},
-         true},
+         {u"0"_s, u"0"_s, u"0"_s, u"0"_s},
+         false},
         {"a discount out of range",
          line({{F::am, u"1"_s}, {F::fee, u"10"_s}, {F::dis, beyond}}),
          {u"10"_s, beyond, beyond, beyond},
