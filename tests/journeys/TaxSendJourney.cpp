@@ -34,6 +34,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "shell/ShellDocument.h"
 #include "shell/exchange/UnitExport.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -233,6 +234,73 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     ASSERT_EQ(stored.qtax.size(), 1);
     EXPECT_EQ(stored.qtax.first().taxid, taxNumber);
     EXPECT_TRUE(stored.qtax.first().success);
+}
+
+// «عمومی» → «از برگی دیگر» on an invoice that was sent and registered: the other invoice's rows
+// and fields come in, as they do on a new invoice, and the invoice stays the registered one. The
+// other file's tax results came in with its rows, so the result of this invoice looked as if it
+// still waited: it was written into the file once more and «نتیجه ثبت این فاکتور ... اکنون در
+// فایل نوشته شد» was shown over the rows just taken in.
+TEST_F(TaxSendJourney, AnotherInvoicesContentsComeIntoASentInvoice)
+{
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    // The other invoice: glue, saved before.
+    const QString other = QDir(Durvan::GetDocumentsPath()).filePath(u"glue.qkf"_s);
+    TaxRoad::FillTaxInvoice(invoice(), {{u"چسب"_s, u"4"_s, u"عدد"_s, u"250"_s}});
+    dialogs.saveNames = {other};
+    trigger(actions().acSave);
+    ASSERT_TRUE(QFileInfo::exists(other));
+    trigger(actions().acNew);
+    settle();
+    ASSERT_TRUE(invoice().Table(0)->Cell(Journey::SHARH, 1).isEmpty());
+
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    const QString taxNumber = editor->SendPack().Invoice.header.taxid.value_or(QString());
+    editor->btnSendClick();
+    Invoice &bill = invoice();
+    ASSERT_TRUE(TaxApiTest::waitUntil(
+        [&] {
+            const TDurvanFileOptions *options = bill.DocumentOptions();
+            return options && !options->qtax.isEmpty() && options->qtax.first().success;
+        },
+        60000))
+        << boxes().join(u'|').toStdString();
+    settle(500);
+    const QString file = savedFile();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray registered = saved.readAll();
+    saved.close();
+    const qsizetype before = boxes().size();
+
+    dialogs.openNames = {other};
+    trigger(actions().actOpenWithoutInterface);
+    // The queue reads its rows on its own thread; what it would write comes after.
+    settle(1500);
+
+    const QStringList said = boxes().mid(before);
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    // The other invoice's row comes in after the rows the invoice holds, as a template's would.
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 1), u"پیچ"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 2), u"مهره"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 3), u"چسب"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::COUNT, 3), u"4"_s);
+    EXPECT_TRUE(bill.Table(0)->Cell(Journey::SHARH, 4).isEmpty());
+    // Still the registered invoice, under its own name, with its result; the change waits for a save.
+    EXPECT_EQ(window().document().FileName(), file);
+    EXPECT_TRUE(window().document().Changed());
+    const TDurvanFileOptions *options = bill.DocumentOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->qtax.size(), 1);
+    EXPECT_EQ(options->qtax.first().taxid, taxNumber);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), registered) << "the file is written by the user's save alone";
 }
 
 // With Gregorian dates on («تاریخ میلادی» on the settings tab), the invoice's date box holds today's
