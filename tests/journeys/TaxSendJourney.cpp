@@ -361,6 +361,52 @@ TEST_F(TaxSendJourney, WithGregorianDatesShownTheInvoiceGoesOutOnItsSolarDay)
               TLCUtils::GetTaxId(u"A1B2C3"_s, TLCUtils::TaxDayNumber(issued), serial));
 }
 
+// With «تاریخ میلادی» on, the seller types the invoice's solar date into the date box (today's,
+// which is also a Gregorian day as written). The box keeps it as the solar date typed; the editor
+// read it as a Gregorian day, showed 0784/07/04 and kept «ارسال» off over the invoice number. It
+// takes the date as the box does, and the invoice goes out on that day.
+TEST_F(TaxSendJourney, ASolarDateTypedWithGregorianDatesShownGoesOutOnThatDay)
+{
+    const MachineZone machine("America/New_York");
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    trigger(actions().actMiladiDate);
+    settle();
+    ASSERT_TRUE(actions().actMiladiDate->isChecked());
+    const QString solarToday = Durvan::Tax::dateToSolarText(QDate::currentDate());
+    auto *dateBox = window().findChild<QLineEdit *>(u"txtDate"_s);
+    ASSERT_NE(dateBox, nullptr);
+    // The box's text as the date roads set it.
+    dateBox->setText(solarToday);
+    settle();
+    ASSERT_EQ(invoice().Date(), solarToday);
+
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s),
+              Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
+    EXPECT_TRUE(editor->findChild<QWidget *>(u"btnSend"_s)->isEnabled());
+    snapshot(u"tax-editor-solar-date-typed-under-gregorian"_s, editor);
+
+    const qint64 openedAt = QDateTime::currentMSecsSinceEpoch();
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString();
+    const qint64 issued = fake.requestsOf(u"INVOICE.V01"_s)
+                              .first()
+                              .value(u"invoice"_s)
+                              .toObject()
+                              .value(u"header"_s)
+                              .toObject()
+                              .value(u"indatim"_s)
+                              .toInteger();
+    EXPECT_LE(std::abs(issued - openedAt), 120000)
+        << QDateTime::fromMSecsSinceEpoch(issued, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
+}
+
 // Counts typed as the grid takes calculations: the tax system gets the amounts the grid computed
 // (5, 12 and 3,000) and the paper's total. Copied as typed and read loosely, "2x1500" at 7 went
 // out as 21,500 items worth 150,500, and the invoice's total as many times the paper's.
