@@ -90,6 +90,10 @@ inline const QString SecretsLeftOut =
     QStringLiteral("کلیدها و رمزهای ذخیره شده در این فایل پشتیبان نیستند و پس از بازگرداندن باید دوباره وارد شوند");
 inline const QString SecretsSealed = QStringLiteral("کلیدها و رمزهای ذخیره شده با رمز عبور در فایل پشتیبان قفل شدند");
 inline const QString SecretsToEnterAgain = QStringLiteral("این موارد برگردانده نشدند و باید دوباره وارد شوند : ");
+// The restored settings refer to these, the pack did not carry them, and this computer holds one
+// under the same name: that one stays in use, and may not be the one the settings were made with.
+inline const QString SecretsKeptFromThisComputer = QStringLiteral(
+    "این موارد در فایل پشتیبان نبودند و همانی که روی این رایانه ذخیره شده است به کار میرود؛ اگر فایل پشتیبان از رایانه یا کاربر دیگری است، آنها را دوباره وارد کنید : ");
 inline const QString WrongPassphrase = QStringLiteral("رمز عبور کلیدها و رمزها نادرست است؛ چیزی برگردانده نشد");
 inline const QString EntryTooLarge = QStringLiteral("فایل پشتیبان پذیرفته نشد : ");
 inline const QString NotAFile = QStringLiteral("Not a file");
