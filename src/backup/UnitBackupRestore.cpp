@@ -327,11 +327,11 @@ private:
 
     // The secrets the restored settings refer to that did not come back with them. Those the
     // store holds already under the same name stay in use, and are named: the pack may come from
-    // another computer or user, and a name such as the SMS gateway password's is the same on every
-    // computer, whatever the password. The rest the user has to enter again. A wait
-    // for the store that ends unanswered is the last: the names not looked up yet count as
-    // missing. The pack's secrets that the store was not given (its wait stopped) count as
-    // missing too: what the store holds under their names is the old profile's.
+    // another computer or user, and a name such as the SMS gateway password's is the same on
+    // every computer, whatever the password. The rest the user has to enter again. A wait for the
+    // store that ends unanswered is the last: the names not looked up yet count as missing. The
+    // pack's secrets that the store was not given (its wait stopped) count as missing too: what
+    // the store holds under their names is the old profile's.
     void noteSecretsToEnterAgain()
     {
         QStringList missing;

@@ -389,6 +389,9 @@ TEST_F(TaxSendJourney, ASolarDateTypedWithGregorianDatesShownGoesOutOnThatDay)
     EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s),
               Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
     EXPECT_TRUE(editor->findChild<QWidget *>(u"btnSend"_s)->isEnabled());
+    // The issue date on the editor's first page.
+    editor->setActivePage(0);
+    settle();
     snapshot(u"tax-editor-solar-date-typed-under-gregorian"_s, editor);
 
     const qint64 openedAt = QDateTime::currentMSecsSinceEpoch();
