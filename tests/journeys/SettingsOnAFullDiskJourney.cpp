@@ -248,9 +248,9 @@ TEST_F(SettingsOnAFullDiskJourney, TheDefaultSheetAndTheLanguageAreToldToo)
 // a seller caption renamed, a customer caption renamed or all of them reset, the customer window's
 // order, the recent files cleared, a card reader chosen, the tax column map, the tax send list's
 // import map and the fast-print printers each reached the log alone (the maps not even that, the
-// printers in other words), held for the run and were gone at the next start without a word; a data folder moved was said to be done (restart to apply) and not kept in one
-// box. Each is now told once, in the one wording, with the full-disk line; the files keep what
-// they held.
+// printers in other words), held for the run and were gone at the next start without a word; a
+// data folder moved was said to be done (restart to apply) and not kept in one box. Each is now
+// told once, in the one wording, with the full-disk line; the files keep what they held.
 TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
 {
     const QString disk = DurvanTest::SmallDiskOrRunThere(4096);
