@@ -21,6 +21,7 @@
 #include "sheet/StandaloneDocument.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SettingsWrites.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/commands/widgets/MainWindowDocument.h"
 #include "shell/exchange/widgets/UnitfrmImportExcel.h"
@@ -196,9 +197,10 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, MainWindowDocument *documen
     // The profile the invoice is made out for, as its header keeps it.
     hooks.selectedProfile = [&window] { return Durvan::InvoiceSellerProfile(window.invoice()); };
     hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
-    hooks.setImportMap = [&window](const QString &map) {
+    hooks.setImportMap = [&window, &prompts](const QString &map) {
         window.settings().TaxGroupImportMap = map;
-        (void)window.SaveMainSettings();
+        Durvan::SettingsWrites::tellOne(prompts,
+                                        "saving the tax send list's import map failed:", window.SaveMainSettings());
     };
     // The names the tax windows ask (the number, the date, the seller's and the customer's codes,
     // the common tax percent) read as the printed invoice reads them, through the one resolver.

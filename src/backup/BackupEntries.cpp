@@ -88,22 +88,22 @@ QList<ProfileFile> ProfileFiles(const BackupPaths &paths)
     const QString &data = paths.appDataFolder;
     QList<ProfileFile> table{
         entry(u"Options.ini"_s, data + u"Options.ini"_s, Group::Settings, false, T::SettingsRestored,
-              T::SettingsNotRestored, T::SettingsMissing),
+              T::SettingsNotRestored, T::SettingsNotInProfile),
         entry(u"Service.SMS.ini"_s, data + u"Service.SMS.ini"_s, Group::Settings, false, T::SmsRestored,
-              T::SmsNotRestored, T::SmsMissing),
+              T::SmsNotRestored, T::SmsNotInProfile),
         entry(u"Data.qkdf"_s, paths.warehouseFile, Group::WarehouseAndCustomers, false, T::WarehouseRestored,
-              T::WarehouseNotRestored, T::WarehouseMissing),
+              T::WarehouseNotRestored, T::WarehouseNotInProfile),
         entry(u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, T::CustomersRestored,
-              T::CustomersNotRestored, T::CustomersMissing),
+              T::CustomersNotRestored, T::CustomersNotInProfile),
         entry(TAX_QUEUE_ENTRY, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
-              T::TaxMissing),
+              T::TaxNotInProfile),
         // The goods ids typed in the tax editor belong with the goods. Packs of older builds and
         // profiles that never used the editor have none, which is nothing to say.
         entry(TAX_GOODS_IDS_FILE, data + TAX_GOODS_IDS_FILE, Group::WarehouseAndCustomers, false,
               T::TaxGoodsIdsRestored, T::TaxGoodsIdsNotRestored, {}),
         family(Carried::SheetSettings, paths.settingsFolder + u"*.ini"_s),
         entry(u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false,
-              T::TemplatesRestoring, T::TemplatesNotRestored, T::TemplatesMissing),
+              T::TemplatesRestoring, T::TemplatesNotRestored, T::TemplatesNotInProfile),
         family(Carried::Templates, paths.templatesFolder + TEMPLATE_PREFIX + u'*' + TEMPLATE_EXTENSION),
         // The sheets: installed by the program itself, or brought by their own packs.
         leftOut(data + u"Durvans/*"_s),

@@ -32,22 +32,25 @@ inline const QString PackUnreadable = QStringLiteral("فایل پشتیبان ق
 inline const QString RestoreFailed = QStringLiteral("بازگردانی پشتیبان با شکست مواجه شد");
 inline const QString SettingsRestored = QStringLiteral("تنظیمات برگردانده شد");
 inline const QString SettingsNotRestored = QStringLiteral("تنظیمات برگردانده نشد");
-inline const QString SettingsMissing = QStringLiteral("فایل تنظیمات در این بسته وجود ندارد");
+// A backup takes only the files the profile has made: an entry a pack lacks is a file the
+// profile did not have when the backup was taken, which is no failure. (Said as missing from the
+// pack, it read as a loss next to the line that says the restore succeeded.)
+inline const QString SettingsNotInProfile = QStringLiteral("فایل تنظیمات هنگام پشتیبان گیری وجود نداشت");
 inline const QString SmsRestored = QStringLiteral("تنظیمات سرویس پیامک برگردانده شد");
 inline const QString SmsNotRestored = QStringLiteral("تنظیمات سرویس پیامک برگردانده نشد");
-inline const QString SmsMissing = QStringLiteral("فایل تنظیمات سرویس پیامک در این بسته وجود ندارد");
+inline const QString SmsNotInProfile = QStringLiteral("فایل تنظیمات سرویس پیامک هنگام پشتیبان گیری وجود نداشت");
 inline const QString WarehouseRestored = QStringLiteral("انبار برگردانده شد");
 inline const QString WarehouseNotRestored = QStringLiteral("انبار برگردانده نشد");
-inline const QString WarehouseMissing = QStringLiteral("فایل انبار در این بسته وجود ندارد");
+inline const QString WarehouseNotInProfile = QStringLiteral("فایل انبار هنگام پشتیبان گیری وجود نداشت");
 inline const QString CustomersRestored = QStringLiteral("دیتابیس برگردانده شد");
 inline const QString CustomersNotRestored = QStringLiteral("دیتابیس برگردانده نشد");
-inline const QString CustomersMissing = QStringLiteral("فایل دیتابیس در این بسته وجود ندارد");
+inline const QString CustomersNotInProfile = QStringLiteral("فایل دیتابیس هنگام پشتیبان گیری وجود نداشت");
 inline const QString TaxRestored = QStringLiteral("دیتابیس سامانه مودیان برگردانده شد");
 inline const QString TaxNotRestored = QStringLiteral("دیتابیس سامانه مودیان برگردانده نشد");
-inline const QString TaxMissing = QStringLiteral("فایل دیتابیس سامانه مودیان در این بسته وجود ندارد");
+inline const QString TaxNotInProfile = QStringLiteral("فایل دیتابیس سامانه مودیان هنگام پشتیبان گیری وجود نداشت");
 inline const QString TemplatesRestoring = QStringLiteral("در حال بازگرداندن الگوها ...");
 inline const QString TemplatesNotRestored = QStringLiteral("الگو برگردانده نشد");
-inline const QString TemplatesMissing = QStringLiteral("فایل الگو در این بسته وجود ندارد");
+inline const QString TemplatesNotInProfile = QStringLiteral("فایل الگو هنگام پشتیبان گیری وجود نداشت");
 inline const QString TemplatesDone = QStringLiteral("بازگردانی الگوها به پایان رسید");
 inline const QString NoTemplates = QStringLiteral("الگویی برای بازگردانی پیدا نشد");
 inline const QString RestoreDone = QStringLiteral("عملیات بازگرداندن فایل پشتیبان با موفقیت انجام شد");
@@ -90,6 +93,10 @@ inline const QString SecretsLeftOut =
     QStringLiteral("کلیدها و رمزهای ذخیره شده در این فایل پشتیبان نیستند و پس از بازگرداندن باید دوباره وارد شوند");
 inline const QString SecretsSealed = QStringLiteral("کلیدها و رمزهای ذخیره شده با رمز عبور در فایل پشتیبان قفل شدند");
 inline const QString SecretsToEnterAgain = QStringLiteral("این موارد برگردانده نشدند و باید دوباره وارد شوند : ");
+// The restored settings refer to these, the pack did not carry them, and this computer holds one
+// under the same name: that one stays in use, and may not be the one the settings were made with.
+inline const QString SecretsKeptFromThisComputer = QStringLiteral(
+    "این موارد در فایل پشتیبان نبودند و همانی که روی این رایانه ذخیره شده است به کار میرود؛ اگر فایل پشتیبان از رایانه یا کاربر دیگری است، آنها را دوباره وارد کنید : ");
 inline const QString WrongPassphrase = QStringLiteral("رمز عبور کلیدها و رمزها نادرست است؛ چیزی برگردانده نشد");
 inline const QString EntryTooLarge = QStringLiteral("فایل پشتیبان پذیرفته نشد : ");
 inline const QString NotAFile = QStringLiteral("Not a file");

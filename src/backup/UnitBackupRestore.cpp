@@ -325,14 +325,17 @@ private:
             m_context.afterStep(m_stepsDone);
     }
 
-    // The secrets the restored settings refer to that neither came back nor are in the store
-    // already: the user has to enter them again. A wait for the store that ends unanswered is the
-    // last: the names not looked up yet count as missing. The pack's secrets that the store was
-    // not given (its wait stopped) count as missing too: what the store holds under their names
-    // is the old profile's.
+    // The secrets the restored settings refer to that did not come back with them. Those the
+    // store holds already under the same name stay in use, and are named: the pack may come from
+    // another computer or user, and a name such as the SMS gateway password's is the same on
+    // every computer, whatever the password. The rest the user has to enter again. A wait for the
+    // store that ends unanswered is the last: the names not looked up yet count as missing. The
+    // pack's secrets that the store was not given (its wait stopped) count as missing too: what
+    // the store holds under their names is the old profile's.
     void noteSecretsToEnterAgain()
     {
         QStringList missing;
+        QStringList heldHere;
         bool storeAnswers = m_context.secretStore != nullptr && m_secretsSkipped.isEmpty();
         for (const QString &name : std::as_const(m_wanted))
         {
@@ -342,7 +345,10 @@ private:
             {
                 const Result<QByteArray> held = m_context.secretStore->fetch(SecretReference(name));
                 if (held)
+                {
+                    heldHere.append(name);
                     continue;
+                }
                 storeAnswers = !WaitEndedUnanswered(held.error());
             }
             const QString what = BackupSecrets::Describe(name);
@@ -353,6 +359,8 @@ private:
             m_lines.append(m_secretsDetail);
         if (!m_secretsSkipped.isEmpty())
             m_lines.append(m_secretsSkipped);
+        if (!heldHere.isEmpty())
+            m_lines.append(T::SecretsKeptFromThisComputer + BackupSecrets::DescribeAll(heldHere));
         if (!missing.isEmpty())
         {
             missing.sort();

@@ -219,6 +219,10 @@ bool DocumentCommands::OpenOtherContents()
     // The contents replace the invoice's own: unsaved edits are saved or given up first.
     if (!m_document.CloseQuery())
         return false;
+    // What the tax system registered is this invoice's, by its name: the other file's results
+    // must not stand in for it, or a registered invoice would look unregistered (and its result
+    // be written again) and its next save would drop its own.
+    const TDurvanFileOptions taxResults = m_document.Options;
     const bool opened = m_document.Open(false, QString(), false, false);
     if (opened)
         m_host.AddtoRecent(m_document.FileName());
@@ -226,6 +230,7 @@ bool DocumentCommands::OpenOtherContents()
     m_document.setFGID(sheetId);
     m_document.setFileName(name);
     m_document.SetPassword(password, recovery);
+    m_document.Options = taxResults;
     m_document.setChanged(true);
     m_host.DocumentShown();
     return opened;

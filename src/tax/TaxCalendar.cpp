@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "foundation/QVDateTimeUtils.h"
 #include "foundation/SolarCalendar.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,7 +55,16 @@ QString invoiceSolarDate(const QString &dateBox, bool gregorian)
     if (!gregorian)
         return dateBox;
     const std::optional<CalendarDate> day = dateParts(dateBox);
-    if (!day || !isValidGregorianDate(day->year, day->month, day->day))
+    if (!day)
+        return QString();
+    // The date box tells the calendars apart by the year, as the date records do: a year before
+    // 1800 is a solar date typed while Gregorian dates show, and stays as typed. Read as a
+    // Gregorian day, 1405/09/26 became 0784/07/04.
+    TSolarDateRec record;
+    record.Year = day->year;
+    if (!UpdateGregorianFlag(record))
+        return dateBox.trimmed();
+    if (!isValidGregorianDate(day->year, day->month, day->day))
         return QString();
     return dateToSolarText(QDate(day->year, day->month, day->day));
 }

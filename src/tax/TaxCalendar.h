@@ -14,6 +14,7 @@ std::optional<QDate> solarTextToDate(const QString &text);
 QString dateToSolarText(const QDate &date);
 // The invoice's date as the tax system takes it: its date box writes Gregorian dates while the
 // window shows them, and the tax invoice is dated in solar ones. A Gregorian text that is no
-// date gives nothing; a solar one stays as typed, for the editor to judge.
+// date gives nothing; a solar one (solar text, or a year before 1800 whatever the switch shows,
+// as the date box reads it) stays as typed, for the editor to judge.
 QString invoiceSolarDate(const QString &dateBox, bool gregorian);
 } // namespace Durvan::Tax

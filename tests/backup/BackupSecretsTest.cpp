@@ -224,6 +224,48 @@ TEST(BackupSecrets, ASellerKeyOnlyTheTaxQueueNamesTravelsAndComesBack)
     }
 }
 
+// A pack made without the secrets, restored on another user's computer: the restored settings
+// refer to the seller's key, the SMS gateway's password and the web token by name. This computer
+// holds an SMS password and a web token of its own under those names, and the restore kept them
+// in use under the restored settings while its box named only the seller's key. Every secret the
+// pack did not carry is named: those this computer's own stand in for, and those to enter again.
+// A user's own pack restored on their own computer keeps working as before, its secrets named.
+TEST(BackupSecrets, ARestoreWithoutTheSecretsNamesThoseThisComputersOwnStandInFor)
+{
+    SecretProfile source;
+    QTemporaryDir out;
+    const QString bare = out.filePath(u"bare.qvdb"_s);
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(bare, log, source.context(QString())));
+    namespace S = Durvan::BackupSecrets;
+
+    Profile other;
+    ASSERT_TRUE(other.secrets.store(u"sms-gateway-password"_s, "this computer's password").ok());
+    ASSERT_TRUE(other.secrets.store(u"web-account-token"_s, "this computer's token").ok());
+    ASSERT_TRUE(Durvan::RestoreBackup(bare, log, {}, other.context(QString()))) << qPrintable(log);
+    EXPECT_EQ(fetch(other, u"sms-gateway-password"_s).valueOr({}), QByteArray("this computer's password"));
+    const QStringList said = log.split(u'\n');
+    EXPECT_TRUE(said.contains(T::SecretsKeptFromThisComputer
+                              + S::DescribeAll({u"sms-gateway-password"_s, u"web-account-token"_s})))
+        << qPrintable(log);
+    EXPECT_TRUE(said.contains(T::SecretsToEnterAgain + S::Describe(u"tax-key-1a2b"_s))) << qPrintable(log);
+    EXPECT_TRUE(log.endsWith(T::RestoreDone)) << qPrintable(log);
+    // The words the user reads: Persian, naming what this computer keeps in use.
+    EXPECT_TRUE(log.contains(u"روی این رایانه"_s)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(S::Describe(u"sms-gateway-password"_s))) << qPrintable(log);
+
+    // One's own pack on one's own computer: everything stays in use, nothing to enter again.
+    ASSERT_TRUE(Durvan::RestoreBackup(bare, log, {}, source.context(QString()))) << qPrintable(log);
+    EXPECT_EQ(fetch(source, u"tax-key-1a2b"_s).valueOr({}), KEY);
+    EXPECT_EQ(fetch(source, u"sms-gateway-password"_s).valueOr({}), PASSWORD);
+    EXPECT_FALSE(log.contains(T::SecretsToEnterAgain)) << qPrintable(log);
+    EXPECT_TRUE(log.split(u'\n').contains(T::SecretsKeptFromThisComputer
+                                          + S::DescribeAll({u"sms-gateway-password"_s, u"tax-key-1a2b"_s,
+                                                            u"web-account-token"_s})))
+        << qPrintable(log);
+    EXPECT_TRUE(log.endsWith(T::RestoreDone)) << qPrintable(log);
+}
+
 TEST(BackupSecrets, APackOfAnOlderBuildStillBringsItsSecretsBack)
 {
     SecretProfile source;

@@ -95,7 +95,7 @@ TEST_F(Backup, AFileTheProfileHasNotMadeIsLeftOutAndOneThatCannotBeReadFails)
     // Restored over a profile that has none, it stays absent, and that is no failure.
     Profile other;
     ASSERT_TRUE(Durvan::RestoreBackup(target, log, {}, other.context())) << qPrintable(log);
-    EXPECT_TRUE(log.contains(T::SmsMissing));
+    EXPECT_TRUE(log.contains(T::SmsNotInProfile));
     EXPECT_EQ(snapshot(other.dir.path()).keys(), QStringList{u"data/Options.ini"_s});
 
     // There but unreadable (a folder where the file should be): the backup fails, no pack.
@@ -115,6 +115,27 @@ TEST_F(Backup, AFileTheProfileHasNotMadeIsLeftOutAndOneThatCannotBeReadFails)
     EXPECT_EQ(log, lines({T::SecretsNoAccess + Durvan::BackupSecrets::Describe(u"sms-gateway-password"_s),
                           T::BackupFailed}));
     EXPECT_FALSE(QFileInfo::exists(none));
+}
+
+// A profile that never made its SMS settings, warehouse, databases or templates gives a pack
+// without them. Its restore said of each "... در این بسته وجود ندارد" (missing from this pack) and
+// then that it succeeded; it says each was not there when the backup was taken.
+TEST_F(Backup, FilesTheProfileNeverMadeAreSaidNotToHaveBeenThere)
+{
+    Profile fresh;
+    writeFile(fresh.paths.appDataFolder + u"Options.ini"_s, "[Settings]\n");
+    const QString target = out.filePath(u"fresh.qvdb"_s);
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(target, log, fresh.context())) << qPrintable(log);
+    Profile other;
+    ASSERT_TRUE(Durvan::RestoreBackup(target, log, {}, other.context())) << qPrintable(log);
+    EXPECT_EQ(log,
+              lines({u"تنظیمات برگردانده شد"_s, u"فایل تنظیمات سرویس پیامک هنگام پشتیبان گیری وجود نداشت"_s,
+                     u"فایل انبار هنگام پشتیبان گیری وجود نداشت"_s, u"فایل دیتابیس هنگام پشتیبان گیری وجود نداشت"_s,
+                     u"فایل دیتابیس سامانه مودیان هنگام پشتیبان گیری وجود نداشت"_s,
+                     u"فایل الگو هنگام پشتیبان گیری وجود نداشت"_s,
+                     u"عملیات بازگرداندن فایل پشتیبان با موفقیت انجام شد"_s}));
+    EXPECT_FALSE(log.contains(u"در این بسته وجود ندارد"_s));
 }
 
 TEST_F(Backup, EachRestoreGroupWritesItsFilesAndLogsItsLines)
@@ -193,8 +214,8 @@ TEST_F(Backup, MissingEntriesAreLoggedAndOnlyTheRequiredOnesFail)
     ASSERT_TRUE(Durvan::CreateBackup(smallPack, log, small.context()));
     Profile target;
     EXPECT_TRUE(Durvan::RestoreBackup(smallPack, log, {}, target.context()));
-    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsRestored, T::WarehouseMissing, T::CustomersRestored, T::TaxMissing,
-                          T::TemplatesMissing, T::RestoreDone}));
+    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsRestored, T::WarehouseNotInProfile, T::CustomersRestored,
+                          T::TaxNotInProfile, T::TemplatesNotInProfile, T::RestoreDone}));
 
     // Without "Service.SMS.ini" the rest goes back, the templates with their list.
     TQVFilePack full;
@@ -204,7 +225,7 @@ TEST_F(Backup, MissingEntriesAreLoggedAndOnlyTheRequiredOnesFail)
     ASSERT_TRUE(full.SaveToFile(partial).ok());
     Profile other;
     EXPECT_TRUE(Durvan::RestoreBackup(partial, log, {}, other.context()));
-    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored,
+    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsNotInProfile, T::WarehouseRestored, T::CustomersRestored,
                           T::TaxRestored, T::TemplatesRestoring, T::TemplatesDone,
                           T::SecretsRestored + u" : "_s + Durvan::BackupSecrets::DescribeAll({u"seller-1-key"_s}),
                           T::RestoreDone}));

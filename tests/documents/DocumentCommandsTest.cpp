@@ -789,6 +789,33 @@ TEST_F(DocumentCommandsTest, AnotherInvoicesContentsComeUnderTheOwnName)
     EXPECT_EQ(host.recents.last(), path(u"other.qkf"_s));
 }
 
+// The tax system's results are the registered invoice's, kept under its name: the contents of
+// another invoice, registered or not, leave them as they are. Taken in with the rows, the other
+// file's results stood in for this one's, and the next save wrote them over its own.
+TEST_F(DocumentCommandsTest, AnotherInvoicesContentsLeaveTheOwnTaxResults)
+{
+    type(u"other"_s);
+    document.Options.AddQTax(u"OTHERTAXID"_s, {}, u"1"_s, u"other-uid"_s, {}, u"1"_s, u"1405/09/01"_s, 1, true);
+    ui.saveNames = {path(u"other.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    ASSERT_TRUE(commands.New());
+    ASSERT_TRUE(document.Options.IsEmpty());
+    type(u"mine"_s);
+    document.Options.AddQTax(u"MINETAXID"_s, {}, u"2"_s, u"mine-uid"_s, {}, u"2"_s, u"1405/09/02"_s, 1, true);
+    ui.saveNames = {path(u"mine.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+
+    ui.openNames = {path(u"other.qkf"_s)};
+    ASSERT_TRUE(commands.OpenOtherContents());
+    ASSERT_EQ(document.Options.qtax.size(), 1);
+    EXPECT_EQ(document.Options.qtax.first().uid, u"mine-uid"_s);
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    TDurvanFileOptions stored;
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(path(u"mine.qkf"_s), stored));
+    ASSERT_EQ(stored.qtax.size(), 1);
+    EXPECT_EQ(stored.qtax.first().taxid, u"MINETAXID"_s);
+}
+
 TEST_F(DocumentCommandsTest, SavingIntoTheCustomersFolderNeedsACustomer)
 {
     FakePrompts folderPrompts;

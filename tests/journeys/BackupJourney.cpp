@@ -182,6 +182,7 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
     EXPECT_TRUE(finished.first().at(0).toBool()) << qPrintable(restoreLog);
     EXPECT_TRUE(restoreLog.endsWith(T::RestoreDone));
     EXPECT_EQ(ended, QStringList{u"0"_s});
+    snapshot(u"backup-restore-log"_s, &wizard);
 
     // Nothing written beside the profile: the fresh home holds the restored data folder alone
     // (counted before the databases are opened to be compared, which makes SQLite's side files).

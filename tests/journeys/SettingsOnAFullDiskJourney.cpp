@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include "JourneyHarness.h"
+#include "books/widgets/BooksControls.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "books/widgets/UnitfrmCust.h"
 #include "cardpay/widgets/CardPayButton.h"
@@ -34,9 +36,11 @@
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVAdvListBox.h"
+#include "foundation/widgets/QVColorButton.h"
 #include "output/widgets/MultiPrinterPanel.h"
 #include "shell/ShellTexts.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
+#include "shell/exchange/widgets/UnitfrmImportExcel.h"
 #include "shell/parties/PartyTexts.h"
 #include "shell/startup/widgets/SheetChooserDialog.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -47,7 +51,9 @@
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 #include "support/WindowParts.h"
+#include "tax/widgets/UnitfrmQTax.h"
 #include "tax/widgets/UnitfrmQTaxSend.h"
+#include "tax/widgets/UnitfrmStatusList.h"
 #include "tax/widgets/UnitfrmTaxMap.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -108,11 +114,16 @@ protected:
     }
     void TearDown() override
     {
+        TfrmImportExcel::ChooseFile = m_chooseFile;
+        TfrmStatusList::setShower({});
         TfrmBank::setModalAnswerer({});
         TfrmCust::setModalAnswerer({});
         Durvan::setCardPaySettingsAnswerer({});
         JourneyTest::TearDown();
     }
+
+private:
+    const decltype(TfrmImportExcel::ChooseFile) m_chooseFile = TfrmImportExcel::ChooseFile;
 };
 
 TEST_F(SettingsOnAFullDiskJourney, EachChoiceThatCannotBeKeptIsToldOnce)
@@ -234,12 +245,12 @@ TEST_F(SettingsOnAFullDiskJourney, TheDefaultSheetAndTheLanguageAreToldToo)
 
 // The choices a settings file keeps that the user makes in other windows, on the shipped sheet and
 // a fresh profile whose disk fills after the start: the warehouse window's settings as it closes,
-// a seller caption renamed, the customer window's order, the recent files cleared, a card reader
-// chosen, the tax column map and the fast-print printers each reached the log alone (the map not
-// even that, the printers in other words), held for the run and were gone at the next start
-// without a word; a data folder moved was said to be done (restart to apply) and not kept in one
-// box. Each is now told once, in the one wording, with the full-disk line; the files keep what
-// they held.
+// a seller caption renamed, a customer caption renamed or all of them reset, the customer window's
+// order, the recent files cleared, a card reader chosen, the tax column map, the tax send list's
+// import map and the fast-print printers each reached the log alone (the maps not even that, the
+// printers in other words), held for the run and were gone at the next start without a word; a
+// data folder moved was said to be done (restart to apply) and not kept in one box. Each is now
+// told once, in the one wording, with the full-disk line; the files keep what they held.
 TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
 {
     const QString disk = DurvanTest::SmallDiskOrRunThere(4096);
@@ -278,6 +289,17 @@ TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
     auto *taxEditor = DurvanTest::topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
     ASSERT_NE(taxEditor, nullptr);
     ASSERT_TRUE(taxEditor->isVisible());
+    // The tax send list open, and a workbook of invoices for it.
+    trigger(actions().actTaxStatus);
+    settle();
+    auto *queue = DurvanTest::topLevel<TfrmQTax>(u"frmQTax"_s);
+    ASSERT_NE(queue, nullptr);
+    const QString sendList = homeFile(u"invoices.csv"_s);
+    {
+        QFile list(sendList);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(u"شماره فاکتور,تاریخ فاکتور\n12,1405/09/20\n"_s.toUtf8());
+    }
     // The folder a data folder is moved to lies on a disk with room.
     QTemporaryDir elsewhere;
     const auto picker = TfrmOptions::ChooseFolder;
@@ -294,8 +316,9 @@ TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
     {
         const char *name;
         std::function<void()> act;
-        // The questions the road asks on its way, before what it tells.
+        // The questions the road asks on its way, before what it tells, and words of the first.
         int asked = 0;
+        QString question;
     };
     const Road roads[] = {
         {"the warehouse window's close",
@@ -322,7 +345,31 @@ TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
              if (auto *menu = window().findChild<QMenu *>(u"pmChangeName"_s))
                  menu->hide();
          },
-         1},
+         1, renamePrompt},
+        {"a customer caption renamed",
+         [this] {
+             TfrmCust::setModalAnswerer([this](TfrmCust &customers) {
+                 auto *label = customers.findChild<TCaptionLabel *>(u"lblCustTell"_s);
+                 ASSERT_NE(label, nullptr);
+                 typeInBoxes({u"تلفن محل کار"_s});
+                 answerBoxes({Durvan::DialogButtonName(Durvan::mrOk)});
+                 // «تغییر عنوان» on the label's menu.
+                 emit label->renameRequested();
+             });
+             trigger(actions().actCust);
+         },
+         1, renamePrompt},
+        {"the customer captions reset",
+         [this] {
+             TfrmCust::setModalAnswerer([this](TfrmCust &customers) {
+                 auto *reset = customers.findChild<QAction *>(u"mnuResetCaptions"_s);
+                 ASSERT_NE(reset, nullptr);
+                 answerBoxes({Durvan::DialogButtonName(Durvan::mrYes)});
+                 reset->trigger();
+             });
+             trigger(actions().actCust);
+         },
+         1, u"بازگردانی به عنوان های پیشفرض"_s},
         {"the customer window's order",
          [this] {
              TfrmCust::setModalAnswerer([](TfrmCust &customers) {
@@ -348,6 +395,23 @@ TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
              auto *map = DurvanTest::shownTopLevel<TfrmTaxMap>(u"frmTaxMap"_s);
              ASSERT_NE(map, nullptr);
              QTest::mouseClick(map->findChild<QPushButton *>(u"btnOk"_s), Qt::LeftButton);
+         }},
+        {"the tax send list's import map",
+         [this, queue, sendList] {
+             TfrmImportExcel::ChooseFile = [sendList](QWidget *, const QString &, const QString &) { return sendList; };
+             // The rows of a sheet whose columns nobody mapped are refused in the list of findings.
+             TfrmStatusList::setShower([](TfrmStatusList &) {});
+             const bool shown = Journey::whileModal<QDialog>(
+                 [queue] { QTest::mouseClick(queue->findChild<QWidget *>(u"btnAddFromExcel"_s), Qt::LeftButton); },
+                 [](QDialog &modal) {
+                     auto *dialog = qobject_cast<TfrmImportExcel *>(&modal);
+                     ASSERT_TRUE(dialog) << "the import window did not open";
+                     QTest::mouseClick(dialog->btnOpenExcel, Qt::LeftButton);
+                     ASSERT_TRUE(dialog->btnImport->isEnabled());
+                     QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
+                 });
+             TfrmStatusList::setShower({});
+             ASSERT_TRUE(shown) << "the import window did not open";
          }},
         {"the fast-print printers",
          [this] {
@@ -384,7 +448,7 @@ TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
         EXPECT_EQ(said.mid(road.asked), QStringList{notKept});
         if (road.asked && !said.isEmpty())
         {
-            EXPECT_TRUE(said.first().contains(renamePrompt)) << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(road.question)) << said.first().toStdString();
         }
         EXPECT_EQ(settingsFiles(), kept) << "nothing old is lost";
     }

@@ -34,6 +34,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "shell/ShellDocument.h"
 #include "shell/exchange/UnitExport.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -235,6 +236,73 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     EXPECT_TRUE(stored.qtax.first().success);
 }
 
+// «عمومی» → «از برگی دیگر» on an invoice that was sent and registered: the other invoice's rows
+// and fields come in, as they do on a new invoice, and the invoice stays the registered one. The
+// other file's tax results came in with its rows, so the result of this invoice looked as if it
+// still waited: it was written into the file once more and «نتیجه ثبت این فاکتور ... اکنون در
+// فایل نوشته شد» was shown over the rows just taken in.
+TEST_F(TaxSendJourney, AnotherInvoicesContentsComeIntoASentInvoice)
+{
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    // The other invoice: glue, saved before.
+    const QString other = QDir(Durvan::GetDocumentsPath()).filePath(u"glue.qkf"_s);
+    TaxRoad::FillTaxInvoice(invoice(), {{u"چسب"_s, u"4"_s, u"عدد"_s, u"250"_s}});
+    dialogs.saveNames = {other};
+    trigger(actions().acSave);
+    ASSERT_TRUE(QFileInfo::exists(other));
+    trigger(actions().acNew);
+    settle();
+    ASSERT_TRUE(invoice().Table(0)->Cell(Journey::SHARH, 1).isEmpty());
+
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    const QString taxNumber = editor->SendPack().Invoice.header.taxid.value_or(QString());
+    editor->btnSendClick();
+    Invoice &bill = invoice();
+    ASSERT_TRUE(TaxApiTest::waitUntil(
+        [&] {
+            const TDurvanFileOptions *options = bill.DocumentOptions();
+            return options && !options->qtax.isEmpty() && options->qtax.first().success;
+        },
+        60000))
+        << boxes().join(u'|').toStdString();
+    settle(500);
+    const QString file = savedFile();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray registered = saved.readAll();
+    saved.close();
+    const qsizetype before = boxes().size();
+
+    dialogs.openNames = {other};
+    trigger(actions().actOpenWithoutInterface);
+    // The queue reads its rows on its own thread; what it would write comes after.
+    settle(1500);
+
+    const QStringList said = boxes().mid(before);
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    // The other invoice's row comes in after the rows the invoice holds, as a template's would.
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 1), u"پیچ"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 2), u"مهره"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::SHARH, 3), u"چسب"_s);
+    EXPECT_EQ(bill.Table(0)->Cell(Journey::COUNT, 3), u"4"_s);
+    EXPECT_TRUE(bill.Table(0)->Cell(Journey::SHARH, 4).isEmpty());
+    // Still the registered invoice, under its own name, with its result; the change waits for a save.
+    EXPECT_EQ(window().document().FileName(), file);
+    EXPECT_TRUE(window().document().Changed());
+    const TDurvanFileOptions *options = bill.DocumentOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->qtax.size(), 1);
+    EXPECT_EQ(options->qtax.first().taxid, taxNumber);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), registered) << "the file is written by the user's save alone";
+}
+
 // With Gregorian dates on («تاریخ میلادی» on the settings tab), the invoice's date box holds today's
 // Gregorian date. The editor took it for a solar one ("2026/12/16" in its solar picker), found the
 // issue time in the future and kept «ارسال» off. It takes the invoice's day in solar dates; the tax
@@ -291,6 +359,55 @@ TEST_F(TaxSendJourney, WithGregorianDatesShownTheInvoiceGoesOutOnItsSolarDay)
     ASSERT_TRUE(serialRead);
     EXPECT_EQ(header.value(u"taxid"_s).toString(),
               TLCUtils::GetTaxId(u"A1B2C3"_s, TLCUtils::TaxDayNumber(issued), serial));
+}
+
+// With «تاریخ میلادی» on, the seller types the invoice's solar date into the date box (today's,
+// which is also a Gregorian day as written). The box keeps it as the solar date typed; the editor
+// read it as a Gregorian day, showed 0784/07/04 and kept «ارسال» off over the invoice number. It
+// takes the date as the box does, and the invoice goes out on that day.
+TEST_F(TaxSendJourney, ASolarDateTypedWithGregorianDatesShownGoesOutOnThatDay)
+{
+    const MachineZone machine("America/New_York");
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    trigger(actions().actMiladiDate);
+    settle();
+    ASSERT_TRUE(actions().actMiladiDate->isChecked());
+    const QString solarToday = Durvan::Tax::dateToSolarText(QDate::currentDate());
+    auto *dateBox = window().findChild<QLineEdit *>(u"txtDate"_s);
+    ASSERT_NE(dateBox, nullptr);
+    // The box's text as the date roads set it.
+    dateBox->setText(solarToday);
+    settle();
+    ASSERT_EQ(invoice().Date(), solarToday);
+
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s),
+              Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
+    EXPECT_TRUE(editor->findChild<QWidget *>(u"btnSend"_s)->isEnabled());
+    // The issue date on the editor's first page.
+    editor->setActivePage(0);
+    settle();
+    snapshot(u"tax-editor-solar-date-typed-under-gregorian"_s, editor);
+
+    const qint64 openedAt = QDateTime::currentMSecsSinceEpoch();
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString();
+    const qint64 issued = fake.requestsOf(u"INVOICE.V01"_s)
+                              .first()
+                              .value(u"invoice"_s)
+                              .toObject()
+                              .value(u"header"_s)
+                              .toObject()
+                              .value(u"indatim"_s)
+                              .toInteger();
+    EXPECT_LE(std::abs(issued - openedAt), 120000)
+        << QDateTime::fromMSecsSinceEpoch(issued, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
 }
 
 // Counts typed as the grid takes calculations: the tax system gets the amounts the grid computed

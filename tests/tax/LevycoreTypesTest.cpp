@@ -274,7 +274,6 @@ TEST(TaxTime, TheEditorTakesTheInvoicesDayInSolarDatesWhateverTheWindowShows)
         {u"1403/10/01"_s, QString(), u"1403/10/01"_s},
         // A Gregorian box that holds no date gives the editor none to take for a solar one.
         {u"2024/02/30"_s, u"True"_s, QString()},
-        {u"1403/13/01"_s, u"True"_s, QString()},
         {QString(), u"True"_s, QString()},
     };
     for (const Case &c : cases)
@@ -282,4 +281,31 @@ TEST(TaxTime, TheEditorTakesTheInvoicesDayInSolarDatesWhateverTheWindowShows)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(headerOf(today.toString(u"yyyy/MM/dd"_s), u"True"_s).date,
               Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
+}
+
+// With Gregorian dates shown, the date box takes a typed year before 1800 for a solar date, as the
+// date records tell the calendars apart. The editor read 1405/09/26, which is also a Gregorian day
+// as written, as one and showed 0784/07/04 (a wrong tax id, and «ارسال» kept off over the invoice
+// number). It takes the solar date as typed; one that is no solar date reaches the editor as typed,
+// whose finding then names the date.
+TEST(TaxTime, ASolarDateTypedUnderGregorianDatesIsNotReadAsAGregorianDay)
+{
+    const MachineZone machine("UTC");
+    struct Case
+    {
+        QString box;
+        QString solar;
+    };
+    const Case cases[] = {
+        {u"1405/09/26"_s, u"1405/09/26"_s},
+        {u"1403/01/01"_s, u"1403/01/01"_s},
+        {u" 1399/12/30 "_s, u"1399/12/30"_s},
+        {u"1800/01/01"_s, u"1800/01/01"_s},
+        {u"1403/13/01"_s, u"1403/13/01"_s},
+        // Past 1800 the year is Gregorian.
+        {u"1801/01/01"_s, Durvan::Tax::dateToSolarText(QDate(1801, 1, 1))},
+        {u"2026/12/17"_s, u"1405/09/26"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Durvan::Tax::invoiceSolarDate(c.box, true), c.solar) << c.box.toStdString();
 }

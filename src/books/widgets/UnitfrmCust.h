@@ -40,6 +40,9 @@ struct TCustWindowHost
     ISpreadsheetImport *spreadsheetImport = nullptr;
     // The export of the book with its field chooser; order tag as for orderIndex.
     std::function<void(QWidget *parent, const QString &databasePath, int orderTag)> exportCustomers;
+    // The field captions renamed or reset were written to the sheet's settings file, or not: a
+    // choice that cannot be kept is told to the user. Without it a failure is only logged.
+    std::function<void(const Durvan::Result<void> &written)> captionsWritten;
 };
 
 // One field of the window: its bound control, its caption without ":" and its column.

@@ -82,7 +82,11 @@ void TfrmCust::saveCaptions()
     if (m_sheetSettingsPath.isEmpty())
         return;
     psCustCaptions.setFileName(m_sheetSettingsPath);
-    logFailure("saving the customer captions failed:", psCustCaptions.Save());
+    const Durvan::Result<void> saved = psCustCaptions.Save();
+    if (m_host.captionsWritten)
+        m_host.captionsWritten(saved);
+    else
+        logFailure("saving the customer captions failed:", saved);
 }
 
 void TfrmCust::SyncCaptionAndVisibleFromLabels()

@@ -173,6 +173,9 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
     host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
         m_customerExport->ExportCustomers(parent, databasePath, orderTag);
     };
+    host.captionsWritten = [this](const Durvan::Result<void> &written) {
+        Durvan::SettingsWrites::tellOne(m_prompts, "saving the customer captions failed:", written);
+    };
     if (reach.invoice && reach.settings && reach.files)
     {
         // A chosen customer becomes the invoice's header values; whatever shows them follows.
