@@ -42,17 +42,16 @@ TEST_F(DataFolderMoveJourney, ToAFullDiskIsToldOnceInOurWords)
 
     const qsizetype before = boxes().size();
     QString shownAfter;
-    const bool shown = Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
-                                                        [&shownAfter](TfrmOptions &options) {
-                                                            auto *move =
-                                                                options.findChild<QPushButton *>(u"btnDefDatabaseLocation"_s);
-                                                            ASSERT_NE(move, nullptr);
-                                                            QTest::mouseClick(move, Qt::LeftButton);
-                                                            shownAfter = options.findChild<QLineEdit *>(
-                                                                                   u"edtDefDatabaseLocation"_s)
-                                                                             ->text();
-                                                            options.reject();
-                                                        });
+    const bool shown =
+        Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
+                                         [&shownAfter](TfrmOptions &options) {
+                                             auto *move = options.findChild<QPushButton *>(u"btnDefDatabaseLocation"_s);
+                                             ASSERT_NE(move, nullptr);
+                                             QTest::mouseClick(move, Qt::LeftButton);
+                                             shownAfter =
+                                                 options.findChild<QLineEdit *>(u"edtDefDatabaseLocation"_s)->text();
+                                             options.reject();
+                                         });
     ASSERT_TRUE(shown) << "the options window did not open";
     settle();
     const QString expected = Durvan::OptionsTexts::FolderChangeFailed

@@ -104,8 +104,8 @@ TEST_F(LongFileNamesJourney, PicturesOfALongNamedInvoiceReplaceTheLastExportWhol
         const QString stem = QFileInfo(offered).completeBaseName();
         EXPECT_EQ(QFileInfo(offered).path(), QFileInfo(document).path());
         pages = {offered};
-        for (int page = 2; QFile::exists(QFileInfo(offered).path() + u'/'
-                                         + Durvan::FitFileName(stem, u"_%1.jpg"_s.arg(page)));
+        for (int page = 2;
+             QFile::exists(QFileInfo(offered).path() + u'/' + Durvan::FitFileName(stem, u"_%1.jpg"_s.arg(page)));
              ++page)
             pages << QFileInfo(offered).path() + u'/' + Durvan::FitFileName(stem, u"_%1.jpg"_s.arg(page));
         ASSERT_EQ(pages.size(), 3) << "60 lines take three pages";
@@ -139,9 +139,11 @@ TEST_F(LongFileNamesJourney, ANameTypedTooLongInAnExportsDialogIsToldInOurWords)
         filterIndex = 1;
         return typed;
     };
-    const std::pair<TAction *, QString> exports[] = {
-        {actions().actPDF, u".pdf"_s}, {actions().actJPG, u".jpg"_s},   {actions().actHTML, u".html"_s},
-        {actions().actDOC, u".rtf"_s}, {actions().actXLS, u".xlsx"_s}};
+    const std::pair<TAction *, QString> exports[] = {{actions().actPDF, u".pdf"_s},
+                                                     {actions().actJPG, u".jpg"_s},
+                                                     {actions().actHTML, u".html"_s},
+                                                     {actions().actDOC, u".rtf"_s},
+                                                     {actions().actXLS, u".xlsx"_s}};
     for (const auto &[action, extension] : exports)
     {
         SCOPED_TRACE(extension.toStdString());
@@ -149,9 +151,9 @@ TEST_F(LongFileNamesJourney, ANameTypedTooLongInAnExportsDialogIsToldInOurWords)
         typed = stem + extension;
         trigger(action);
         settle();
-        EXPECT_EQ(boxes().mid(before), QStringList{Durvan::OutputTexts::ExportFailed + u'\n'
-                                                   + Durvan::PathForReading(typed) + u'\n'
-                                                   + Durvan::SheetTexts::FileNameTooLong});
+        EXPECT_EQ(boxes().mid(before),
+                  QStringList{Durvan::OutputTexts::ExportFailed + u'\n' + Durvan::PathForReading(typed) + u'\n'
+                              + Durvan::SheetTexts::FileNameTooLong});
     }
     EXPECT_EQ(QDir(homePath()).entryList({u"ککک*"_s}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(invoice().HeaderValue(u"Number"_s), number);
