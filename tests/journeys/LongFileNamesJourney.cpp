@@ -20,6 +20,7 @@
 #include "shell/output/widgets/OutputWiring.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,8 +126,8 @@ TEST_F(LongFileNamesJourney, PicturesOfALongNamedInvoiceReplaceTheLastExportWhol
     EXPECT_EQ(left.size(), 4) << left.join(u'\n').toStdString();
 }
 
-// A name typed too long in the dialog of each export: said once, in the save road's words, with the
-// file's name; nothing written and no number taken.
+// A name typed too long in the dialog of each export and of the screen picture: said once, in the
+// save road's words, with the file's name; nothing written and no number taken.
 TEST_F(LongFileNamesJourney, ANameTypedTooLongInAnExportsDialogIsToldInOurWords)
 {
     ASSERT_FALSE(startProgram());
@@ -139,14 +140,14 @@ TEST_F(LongFileNamesJourney, ANameTypedTooLongInAnExportsDialogIsToldInOurWords)
         filterIndex = 1;
         return typed;
     };
-    const std::pair<TAction *, QString> exports[] = {{actions().actPDF, u".pdf"_s},
-                                                     {actions().actJPG, u".jpg"_s},
-                                                     {actions().actHTML, u".html"_s},
-                                                     {actions().actDOC, u".rtf"_s},
-                                                     {actions().actXLS, u".xlsx"_s}};
+    const std::pair<TAction *, QString> exports[] = {
+        {actions().actPDF, u".pdf"_s},   {actions().actJPG, u".jpg"_s},
+        {actions().actHTML, u".html"_s}, {actions().actDOC, u".rtf"_s},
+        {actions().actXLS, u".xlsx"_s},  {window().findChild<TAction *>(u"actScreenShot"_s), u".jpg"_s}};
     for (const auto &[action, extension] : exports)
     {
         SCOPED_TRACE(extension.toStdString());
+        ASSERT_NE(action, nullptr);
         const qsizetype before = boxes().size();
         typed = stem + extension;
         trigger(action);
