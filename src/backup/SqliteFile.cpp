@@ -92,17 +92,25 @@ Result<void> CopyDatabaseInto(const QString &path, const QString &target)
     // is kept: SQLite would make it readable by everyone, and it would stay so until the next
     // start closed it. SQLite writes into an empty file as into a new one.
     QFile made(target);
+    errno = 0;
     if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        return makeError(CopyFailed, made.exists() ? target + u" already exists"_s : made.errorString());
+        return makeError(CopyFailed, made.exists()
+                                         ? target + u" already exists"_s
+                                         : RoomOr(made.errorString(), &made, QFileInfo(target).absolutePath()));
     made.close();
-    const QString failure = onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
-                                         [&target](QSqlDatabase &db) {
-                                             QSqlQuery vacuum(db);
-                                             if (!vacuum.prepare(u"VACUUM INTO ?"_s))
-                                                 return vacuum.lastError().text();
-                                             vacuum.addBindValue(target);
-                                             return vacuum.exec() ? QString() : vacuum.lastError().text();
-                                         });
+    const QString failure =
+        onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
+                     [&target](QSqlDatabase &db) {
+                         QSqlQuery vacuum(db);
+                         if (!vacuum.prepare(u"VACUUM INTO ?"_s))
+                             return vacuum.lastError().text();
+                         vacuum.addBindValue(target);
+                         if (vacuum.exec())
+                             return QString();
+                         // SQLite's words for it, with the driver's behind them,
+                         // would be all the user heard of a full disk.
+                         return RanOutOfRoom(vacuum.lastError()) ? DISK_FULL_TEXT : vacuum.lastError().text();
+                     });
     if (!failure.isEmpty())
     {
         QFile::remove(target);

@@ -245,7 +245,12 @@ Result<void> CustomerBook::open()
     // SQLite opens a nameless database in memory: every save would vanish with it.
     if (m_path.trimmed().isEmpty())
         return databaseError(u"the customer book has no file"_s);
-    const bool existed = QFileInfo::exists(m_path);
+    const QFileInfo file(m_path);
+    const bool existed = file.exists();
+    // SQLite's words for a folder under the name ("unable to open database file") name no file,
+    // and the owner-only mode below is for a file.
+    if (existed && !file.isFile())
+        return makeError(beDatabaseDamaged, CUSTOMER_DB_NOT_A_FILE_TEXT + file.fileName());
     if (!existed && !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return databaseError(m_path);
     {

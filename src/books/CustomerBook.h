@@ -28,6 +28,9 @@ namespace Durvan
 // Heads what the user is told when SQLite finds the customer database damaged, or no database at
 // all: the file's name follows, and SQLite's own words come on a detail line below.
 inline const QString CUSTOMER_DB_DAMAGED_TEXT = QStringLiteral("فایل دیتابیس مشتریان آسیب دیده است : ");
+// Heads what the user is told when something other than a file (a folder) stands under the
+// customer database's name; the name follows.
+inline const QString CUSTOMER_DB_NOT_A_FILE_TEXT = QStringLiteral("فایل دیتابیس مشتریان یک پوشه است و باز نمی شود : ");
 
 // One row of the customer table, as stored: telephone and mobile keep their leading "|".
 struct CustomerRecord

@@ -21,7 +21,8 @@ constexpr QFileDevice::Permissions OWNER_FILE = QFileDevice::ReadOwner | QFileDe
 bool MakeOwnerOnly(const QString &filePath)
 {
     const QFileInfo info(filePath);
-    if (!info.exists() || info.isSymLink())
+    // A folder under a data file's name is no file to close: 0600 would lock its owner out of it.
+    if (!info.isFile() || info.isSymLink())
         return true;
     return QFile::setPermissions(filePath, OWNER_FILE);
 }

@@ -9,7 +9,8 @@
 // as the secret files always were.
 namespace Durvan
 {
-// Owner-only read and write for one file; true when set (or when there is no such file).
+// Owner-only read and write for one file; true when set (or when there is no such file, or what is
+// there is no file: a folder's mode is left alone).
 bool MakeOwnerOnly(const QString &filePath);
 
 // Makes the profile folder when missing and puts every folder under it to 0700 and every file

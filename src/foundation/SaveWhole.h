@@ -25,7 +25,8 @@ enum class SaveFailure
 
 // `bytes` as the file's new content, through a TrackedSaveFile. `permissions`, when given, are the
 // temporary's before its first byte (an owner-only file is never readable by others, not even
-// half written).
+// half written). A file whose name leaves no room for the temporary's (longer than
+// SAVED_NAME_MAX_BYTES) is written whole under a short name beside it and renamed over it.
 Result<void> SaveFileWhole(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
 // For a writer that streams into its own open save file (a copy, an image writer): flushes what is
 // left in the buffer and commits only when every byte reached the disk; otherwise the temporary

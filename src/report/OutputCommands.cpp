@@ -1,9 +1,12 @@
 #include "report/OutputCommands.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include "foundation/FileFunctions.h"
 #include "report/OutputTexts.h"
 #include "report/ReportDocumentExport.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +84,14 @@ Result<QStringList> OutputCommands::exportReport(ExportKind kind, const std::fun
     const QString path = choosePath();
     if (path.isEmpty())
         return makeError(2, u"no file chosen"_s);
+    // Refused by the disk as it is written (its temporary beside it is named longer still), the
+    // name would only get the system's "File name too long"; the save road says why in our words.
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > SAVED_NAME_MAX_BYTES)
+    {
+        m_host.ShowMessage(OutputTexts::ExportFailed + u'\n' + PathForReading(path) + u'\n'
+                           + SheetTexts::FileNameTooLong);
+        return makeError(3, SheetTexts::FileNameTooLong);
+    }
     m_host.NumberForPaper();
     const Result<Report::PreparedReport> report = prepared();
     if (!report)

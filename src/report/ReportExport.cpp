@@ -4,7 +4,12 @@
 #include <malloc.h>
 #endif
 
+#include <cerrno>
+#include <memory>
+#include <vector>
+
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -12,6 +17,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "foundation/DiskFull.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 #include "report/GifWriter.h"
@@ -230,6 +237,58 @@ QImage renderPageImage(const PreparedReport &report, std::size_t page, double dp
     return image;
 }
 
+QString pageFileName(const QString &firstPage, std::size_t page)
+{
+    if (page <= 1)
+        return firstPage;
+    const QFileInfo first(firstPage);
+    const QString ending = first.suffix().isEmpty() ? QString() : u'.' + first.suffix();
+    return first.path() + u'/' + FitFileName(first.completeBaseName(), u'_' + QString::number(page) + ending);
+}
+
+namespace
+{
+Result<void> writePage(QSaveFile &file, const QByteArray &format, const QImage &page, int quality)
+{
+    const QString name = file.fileName();
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return CannotWrite(name, Error{1, RoomOr(file.errorString(), &file, QFileInfo(name).absolutePath())});
+    if (format == "gif")
+    {
+        const Result<QByteArray> gif = encodeGif(page);
+        if (!gif)
+            return makeError(1, u"cannot write %1: %2"_s.arg(name, gif.error().message));
+        if (file.write(gif.value()) != gif.value().size())
+            return CannotWrite(name, Error{1, RoomOr(file.errorString(), &file, QFileInfo(name).absolutePath())});
+    }
+    else
+    {
+        QImageWriter writer(&file, format);
+        if (quality >= 0)
+            writer.setQuality(quality);
+        if (!writer.write(page))
+            return CannotWrite(name, Error{1, RoomOr(writer.errorString(), &file, QFileInfo(name).absolutePath())});
+    }
+    // Flushed now, so a disk without room shows here, while every old page is still whole.
+    if (!file.flush())
+        return CannotWrite(name, Error{1, RoomOr(file.errorString(), &file, QFileInfo(name).absolutePath())});
+    return {};
+}
+
+// Pages of an earlier export under the same name that this one has fewer pages than: left, they
+// would read as this invoice's last pages.
+void removeStalePages(const QString &firstPage, std::size_t pages)
+{
+    for (std::size_t page = pages + 1;; ++page)
+    {
+        const QString name = pageFileName(firstPage, page);
+        if (!QFileInfo(name).isFile() || !QFile::remove(name))
+            return;
+    }
+}
+} // namespace
+
 Result<QStringList> exportImages(const PreparedReport &report, const QString &path, double dpi, int quality)
 {
     const QFileInfo target(path);
@@ -240,35 +299,39 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
         return makeError(1, u"pictures are written as png, jpg, bmp or gif, not \"%1\""_s.arg(target.suffix()));
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
-    QStringList written;
+    // Every page is written whole beside its file before any takes its place: a page that cannot
+    // be written (no room, a name the disk refuses) leaves the last export's pages as they were,
+    // never some of them replaced and some not.
+    QStringList names;
+    for (std::size_t page = 1; page <= report.pages.size(); ++page)
+        names << pageFileName(path, page);
+    std::vector<std::unique_ptr<Durvan::TrackedSaveFile>> files;
     for (std::size_t i = 0; i < report.pages.size(); ++i)
     {
-        const QString name = i == 0 ? path
-                                    : target.path() + u'/' + target.completeBaseName() + u'_' + QString::number(i + 1)
-                                          + u'.' + target.suffix();
-        Durvan::TrackedSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly))
-            return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
-        if (format == "gif")
-        {
-            const Result<QByteArray> gif = encodeGif(renderPageImage(report, i, dpi));
-            if (!gif)
-                return makeError(1, u"cannot write %1: %2"_s.arg(name, gif.error().message));
-            if (file.write(gif.value()) != gif.value().size())
-                return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
-        }
-        else
-        {
-            QImageWriter writer(&file, format);
-            if (quality >= 0)
-                writer.setQuality(quality);
-            if (!writer.write(renderPageImage(report, i, dpi)))
-                return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
-        }
-        if (const Result<void> saved = Durvan::CommitWhole(file); !saved)
-            return CannotWrite(name, saved.error());
-        written << name;
+        files.push_back(std::make_unique<Durvan::TrackedSaveFile>(names.at(qsizetype(i))));
+        if (const Result<void> written = writePage(*files.back(), format, renderPageImage(report, i, dpi), quality);
+            !written)
+            return written.error();
     }
-    return written;
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        if (const Result<void> saved = Durvan::CommitWhole(*files[i]); !saved)
+        {
+            // Only a rename is left to fail here. Once a page of this export is in place, the
+            // pages from here on are the last export's: they go, so what stays is this export's
+            // first pages alone.
+            for (std::size_t later = i + 1; later < files.size(); ++later)
+                files[later]->cancelWriting();
+            if (i > 0)
+            {
+                for (qsizetype old = qsizetype(i); old < names.size(); ++old)
+                    QFile::remove(names.at(old));
+                removeStalePages(path, std::size_t(names.size()));
+            }
+            return CannotWrite(names.at(qsizetype(i)), saved.error());
+        }
+    }
+    removeStalePages(path, std::size_t(names.size()));
+    return names;
 }
 } // namespace Durvan::Report

@@ -30,8 +30,13 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
 QImage renderPageImage(const PreparedReport &report, std::size_t page, double dpi,
                        const PaintOptions &options = PaintOptions());
 
-// Writes one picture file per page: the first under the path, page n under the path with "_n"
-// before its extension. The format follows the extension (png, jpg/jpeg, bmp, gif of 256
-// colours). The result lists the files written.
+// The file of page n (from 1) of a picture export: the first under the path, page n under the
+// path with "_n" before its extension, its stem cut as FitFileName cuts it so that the name with
+// "_n" still fits.
+QString pageFileName(const QString &firstPage, std::size_t page);
+// Writes one picture file per page, named by pageFileName. The format follows the extension (png,
+// jpg/jpeg, bmp, gif of 256 colours). The pages take their places only once all are written, and
+// pages of an earlier export beyond this one's last are removed: the files under the name are one
+// export's. The result lists the files written.
 Result<QStringList> exportImages(const PreparedReport &report, const QString &path, double dpi, int quality = -1);
 } // namespace Durvan::Report

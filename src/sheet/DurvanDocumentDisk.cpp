@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include "foundation/CappedFileRead.h"
+#include "foundation/FileFunctions.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,12 +49,18 @@ void setOldConversionStepHook(OldConversionStepHook hook)
 
 QString FreeOldFormatBackupName(const QString &fileName)
 {
-    const QString first = fileName + u"_backup"_s;
-    if (!QFileInfo::exists(first))
+    // A name that just fits the disk has no room for "_backup": its stem is cut so the name with
+    // it still fits, and the extension stays readable in it.
+    const QFileInfo file(fileName);
+    const QString ending = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    const auto named = [&](const QString &counter) -> QString {
+        return file.path() + u'/' + FitFileName(file.completeBaseName(), ending + u"_backup"_s + counter);
+    };
+    if (const QString first = named(QString()); !QFileInfo::exists(first))
         return first;
     for (int n = 2;; ++n)
     {
-        const QString candidate = first + QString::number(n);
+        const QString candidate = named(QString::number(n));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

@@ -1,11 +1,16 @@
 #include "shell/DataFolder.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "backup/SqliteFile.h"
+#include "foundation/DatabaseDamage.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/OptionsTexts.h"
 
@@ -37,20 +42,45 @@ bool isDatabase(const QString &name)
     return name.endsWith(u".db3"_s, Qt::CaseInsensitive);
 }
 
+// Why a folder took nothing, in our words: full, or not writable, else the system's words on a
+// detail line.
+QString folderFailure(const QString &folder, const QString &said)
+{
+    if (said == DISK_FULL_TEXT || RanOutOfRoom(nullptr, folder))
+        return DISK_FULL_TEXT;
+    if (QFileInfo(folder).isDir() && !QFileInfo(folder).isWritable())
+        return OptionsTexts::FolderNotWritable.arg(FolderForReading(folder));
+    return FailureDetailLine(said);
+}
+
 Result<void> copyFile(const QString &source, const QString &target)
 {
+    const QString folder = QFileInfo(target).absolutePath();
+    QString said;
     if (isDatabase(source))
-        return CopySqliteDatabase(source, target);
-    QFile file(source);
-    // QFile::copy never replaces a file that is there.
-    if (!file.copy(target))
-        return makeError(CopyFailed, file.errorString());
-    return {};
+    {
+        if (const Result<void> copied = CopySqliteDatabase(source, target); !copied)
+            said = copied.error().message;
+    }
+    else
+    {
+        QFile file(source);
+        // QFile::copy never replaces a file that is there.
+        errno = 0;
+        if (!file.copy(target))
+            said = RoomOr(file.errorString(), nullptr, folder, file.size());
+    }
+    if (said.isEmpty())
+        return {};
+    // The user hears which file, and why in our words: the system's and SQLite's English ("database
+    // or disk is full", "Read-only file system") alone said neither.
+    return makeError(CopyFailed, OptionsTexts::DataFileNotCopied.arg(QFileInfo(target).fileName()) + u"\r\n"_s
+                                     + folderFailure(folder, said));
 }
 
 QString failureMessage(const QString &error)
 {
-    return OptionsTexts::FolderChangeFailed + error + OptionsTexts::FolderChangeIncomplete;
+    return OptionsTexts::FolderChangeFailed + error + u"\r\n"_s + OptionsTexts::FolderChangeIncomplete;
 }
 } // namespace
 
@@ -84,12 +114,26 @@ Result<void> CopyDataFiles(const QString &fromFolder, const QString &toFolder, c
         if (QFileInfo::exists(from + name))
             toCopy << name;
     }
+    errno = 0;
     if (!QDir().mkpath(to))
-        return makeError(CopyFailed, to);
+    {
+        const QString said = RoomOr(to, nullptr, to);
+        QString parent = to;
+        while (!QFileInfo(parent).isDir() && parent != QFileInfo(parent).absolutePath())
+            parent = QFileInfo(SetPathDelimiter(parent, false)).absolutePath();
+        return makeError(CopyFailed, said == DISK_FULL_TEXT ? said : folderFailure(parent, FolderForReading(to)));
+    }
+    QStringList copied;
     for (const QString &name : toCopy)
     {
-        if (const Result<void> copied = copyFile(from + name, to + name); !copied)
-            return copied;
+        if (const Result<void> done = copyFile(from + name, to + name); !done)
+        {
+            // The move did not happen: the copies it made before go, and the folder is as it was.
+            for (const QString &made : copied)
+                QFile::remove(to + made);
+            return done;
+        }
+        copied << name;
     }
     return {};
 }

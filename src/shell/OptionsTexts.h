@@ -34,6 +34,10 @@ inline const QString FolderChanged =
 inline const QString FolderChangeFailed = QStringLiteral("عملیات تغییر آدرس موفقیت آمیز نبود. شرح خطا:\r\n");
 inline const QString FolderChangeIncomplete = QStringLiteral(
     "عملیات تغییر آدرس کامل نشد، لطفا فایل راهنمای نرم افزار دوروان را برای اطلاعات بیشتر مطالعه نمایید.");
+// Our own: which data file the move could not write, and why, in place of the system's words.
+inline const QString DataFileNotCopied = QStringLiteral("فایل %1 در پوشه مقصد نوشته نشد.");
+inline const QString FolderNotWritable =
+    QStringLiteral("پوشه %1 فقط خواندنی است یا اجازه نوشتن در آن را ندارید؛ چیزی تغییر نکرد.");
 inline const QString SmsApi = QStringLiteral("سرویس پیامک نرم افزاری کوارولتون");
 inline const QString SmsRemote = QStringLiteral("سرویس اختصاصی");
 inline const QString TestSend = QStringLiteral("ارسال آزمایشی");

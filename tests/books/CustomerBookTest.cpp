@@ -285,6 +285,23 @@ TEST_F(CustomerBookTest, ADamagedFileIsNamedAsDamaged)
     }
 }
 
+// A folder under the book's name was opened as a database: SQLite's "unable to open database file"
+// came without the file's name, and the book turned the folder's mode to 0600, shutting its owner
+// out. The folder is named in our words and its mode left alone.
+TEST_F(CustomerBookTest, AFolderInTheBooksPlaceIsNamedAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(path()));
+    const QFileDevice::Permissions mode = QFile::permissions(path());
+    CustomerBook book(path());
+    const Result<void> opened = book.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().code, beDatabaseDamaged);
+    EXPECT_EQ(opened.error().message, CUSTOMER_DB_NOT_A_FILE_TEXT + u"qdata.db3"_s);
+    EXPECT_FALSE(book.isOpen());
+    EXPECT_EQ(QFile::permissions(path()), mode);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
 TEST_F(CustomerBookTest, SearchMatchesQuotePercentAndUnderscoreLiterally)
 {
     CustomerBook book(path());

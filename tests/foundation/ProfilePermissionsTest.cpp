@@ -84,3 +84,20 @@ TEST(ProfilePermissions, SettingsAreWrittenOwnerOnly)
     ASSERT_TRUE(store.Save().ok());
     EXPECT_EQ(modeOf(file), OWNER_FILE);
 }
+
+// A folder standing under a data file's name (qdata.db3) was given the file's mode, 0600, which
+// shut its owner out of it; it keeps its own.
+TEST(ProfilePermissions, AFolderUnderAFilesNameKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"qdata.db3"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, OPEN_FOLDER));
+    EXPECT_TRUE(Durvan::MakeOwnerOnly(folder));
+    EXPECT_EQ(modeOf(folder), OPEN_FOLDER);
+    // A file there still becomes the owner's alone.
+    const QString file = dir.filePath(u"qtax.db3"_s);
+    writeOpen(file);
+    EXPECT_TRUE(Durvan::MakeOwnerOnly(file));
+    EXPECT_EQ(modeOf(file), OWNER_FILE);
+}

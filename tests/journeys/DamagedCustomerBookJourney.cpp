@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "JourneyHarness.h"
 #include "books/CustomerBook.h"
@@ -63,6 +64,29 @@ TEST_P(DamagedCustomerBookJourney, IsNamedOnceAtTheStart)
     // Whatever else reads the book meanwhile says nothing more of it.
     settle(1000);
     EXPECT_EQ(aboutTheBook(), QStringList{named});
+}
+
+// A folder under the book's name: SQLite's "unable to open database file" came without the file's
+// name, and the start turned the folder's mode to 0600. It is named once in our words, and the
+// folder keeps its mode.
+TEST_F(JourneyTest, AFolderInTheCustomerBooksPlaceIsNamedOnceAndLeftAlone)
+{
+    const QString path = Durvan::GetAppDataFolder() + u"qdata.db3"_s;
+    ASSERT_TRUE(QDir().mkpath(path));
+    // Owner-only, as the start keeps every folder of the profile: a folder's mode, not a file's.
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    ASSERT_FALSE(startProgram());
+    const auto aboutTheBook = [this] {
+        QStringList said = boxes();
+        said.removeIf([](const QString &box) { return !box.contains(u"دیتابیس"_s); });
+        return said;
+    };
+    ASSERT_TRUE(DurvanTest::waitUntil([&] { return !aboutTheBook().isEmpty(); }, 10000)) << "nothing was said";
+    settle(1000);
+    EXPECT_EQ(aboutTheBook(), QStringList{Durvan::CUSTOMER_DB_NOT_A_FILE_TEXT + u"qdata.db3"_s});
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,11 @@
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
+#include "foundation/FileFunctions.h"
 #include "report/MultiPrinterList.h"
 #include "report/OutputCommands.h"
 #include "report/OutputTexts.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan;
@@ -156,6 +158,28 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
     EXPECT_EQ(host.numbers, before);
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
+}
+
+// A name typed in an export's dialog that leaves no room for the temporary written beside it (or
+// that the disk refuses outright) got only the system's "File name too long" under our first line.
+// It is refused in the words the save road uses, naming the file, before anything is made.
+TEST_F(OutputCommandsTest, ANameTooLongIsRefusedInTheSaveRoadsWords)
+{
+    // 125 Persian letters: 250 bytes before the extension, the disk's 255 after it or beyond.
+    const QString stem = QString(125, QChar(u'ک'));
+    for (const ExportKind kind :
+         {ExportKind::Pdf, ExportKind::Jpg, ExportKind::Bmp, ExportKind::Gif, ExportKind::Html, ExportKind::Rtf})
+    {
+        host.messages.clear();
+        const QString name = stem + u'.' + OutputCommands::extension(kind);
+        EXPECT_FALSE(commands.exportReport(kind, file(name), PdfInfo(), options).ok());
+        EXPECT_EQ(host.messages, QStringList{OutputTexts::ExportFailed + u'\n' + PathForReading(dir.filePath(name))
+                                             + u'\n' + SheetTexts::FileNameTooLong})
+            << name.toStdString();
+    }
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(host.numbers, 0);
+    EXPECT_EQ(host.drawn, 0);
 }
 
 // Whatever the numbering options, an output tells the window before it is made, so that a number

@@ -2,6 +2,7 @@
 
 #include <poppler-qt6.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
+#include "foundation/FileFunctions.h"
 #include "report/GifWriter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
@@ -374,6 +376,78 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
     EXPECT_NEAR(qRed(gif.pixel(200, 10)), 200, 48);
     EXPECT_NEAR(qGreen(gif.pixel(200, 50)), 200, 48);
     EXPECT_FALSE(exportImages(report, dir.filePath(u"page.tif"_s), 50).ok());
+}
+
+// A picture export under a long name (a customer's name of 140 letters through the document's
+// name) wrote its first page and then failed on the second with «خطای ناشناخته»: "<name>_2.jpg" was
+// too long for the temporary written beside it. A second export left the last one's later pages in
+// place beside its new first page. The pages are named to fit, and an export replaces the last
+// one's pages all together or none of them.
+TEST_F(ReportOutputTest, PicturePagesOfALongNameFitAndReplaceTheLastExportWhole)
+{
+    engine.setRecordCount(u"D"_s, 60);
+    const PreparedReport report =
+        prepare(uR"(<band type="masterData" name="MD" dataSet="D" height="10"><memo text="[Line]"/></band>)"_s);
+    ASSERT_EQ(report.pages.size(), 3u);
+    const QString stem = QString(140, QChar(u'ک'));
+    const QString first = dir.filePath(Durvan::FitFileName(stem, u".jpg"_s));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(first).fileName()).size(), Durvan::SAVED_NAME_MAX_BYTES);
+    // Page n: the stem cut so that "_n" and the extension still fit.
+    const auto pageFileName = [&](std::size_t page) {
+        return page == 1 ? first : dir.filePath(Durvan::FitFileName(stem, u"_%1.jpg"_s.arg(page)));
+    };
+    const auto writeOld = [](const QStringList &pages) {
+        for (const QString &page : pages)
+        {
+            QFile file(page);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << page.toStdString();
+            file.write("old");
+        }
+    };
+    const auto isOld = [](const QString &page) {
+        QFile file(page);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "old";
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto written = exportImages(report, first, 30);
+        ASSERT_TRUE(written.ok()) << written.error().message.toStdString();
+        ASSERT_EQ(written.value().size(), 3);
+        for (int page = 0; page < 3; ++page)
+        {
+            const QString name = written.value().at(page);
+            EXPECT_EQ(name, pageFileName(std::size_t(page + 1)));
+            EXPECT_LE(QFile::encodeName(QFileInfo(name).fileName()).size(), Durvan::SAVED_NAME_MAX_BYTES);
+            EXPECT_FALSE(QImage(name).isNull()) << "page " << page + 1;
+        }
+        EXPECT_TRUE(QFileInfo(written.value().at(2)).fileName().endsWith(u"_3.jpg"_s));
+        // The next round writes over pages that are plainly the last export's.
+        writeOld(written.value());
+    }
+
+    // A page that cannot be written (a folder stands under its name): the last export stays whole.
+    QStringList pages;
+    for (std::size_t page = 1; page <= 3; ++page)
+        pages << pageFileName(page);
+    ASSERT_TRUE(QFile::remove(pages.at(1)));
+    ASSERT_TRUE(QDir().mkdir(pages.at(1)));
+    EXPECT_FALSE(exportImages(report, first, 30).ok());
+    EXPECT_TRUE(isOld(pages.at(0)));
+    EXPECT_TRUE(isOld(pages.at(2)));
+    ASSERT_TRUE(QDir().rmdir(pages.at(1)));
+
+    // The last export had five pages: its fourth and fifth do not stay beside the three new ones.
+    for (std::size_t page = 2; page <= 5; ++page)
+        pages << pageFileName(page);
+    pages.removeDuplicates();
+    writeOld(pages);
+    const auto written = exportImages(report, first, 30);
+    ASSERT_TRUE(written.ok());
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(isOld(pages.at(page))) << "page " << page + 1;
+    EXPECT_FALSE(QFile::exists(pageFileName(4)));
+    EXPECT_FALSE(QFile::exists(pageFileName(5)));
 }
 
 TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)

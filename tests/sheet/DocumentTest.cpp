@@ -458,6 +458,51 @@ TEST_F(Document, ALongCustomersNameGivesANameTheDiskTakes)
     EXPECT_FALSE(QFile::exists(typed + u".qkf"_s));
 }
 
+// A file named on another machine or by a file manager may take 249 to 255 bytes: the disk holds
+// it, but the temporary a save writes beside it first (its name and seven characters more) it
+// refuses, and such an invoice, opened and changed, could only end in «خطا در ذخیره فایل». It is
+// saved over now, keeping its mode, with its backup beside, and nothing left in its folder.
+TEST_F(Document, AFileNamedTooLongForATemporaryIsSavedOver)
+{
+    for (const int letters : {122, 124, 125})
+    {
+        // Persian letters take two bytes: 248 + 4 up to 250 + 4 bytes with ".qkf".
+        const QString name = QString(letters, QChar(u'ک')) + u".qkf"_s;
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        FillInvoice();
+        ui.saveAs = folder.filePath(u"short"_s);
+        TDurvanDocument written{&screen, &ui};
+        ASSERT_TRUE(written.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+        ASSERT_TRUE(QFile::rename(folder.filePath(u"short.qkf"_s), path));
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+        FakeScreen opened;
+        DurvanTest::ScriptedDocumentUi openedUi;
+        TDurvanDocument reopened{&opened, &openedUi};
+        ASSERT_TRUE(reopened.Open(true, path, false, false));
+        opened.values.insert(u"@note"_s, u"پس از ویرایش"_s);
+        EXPECT_TRUE(reopened.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false))
+            << openedUi.messages.join(u'|').toStdString();
+        EXPECT_TRUE(openedUi.messages.isEmpty()) << openedUi.messages.join(u'|').toStdString();
+        EXPECT_EQ(reopened.FileName(), path);
+        const Result<TDurvanDocumentContent> back = ReadDurvanDocument(ReadAll(path), PasswordProvider());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FieldValue(back.value().Fields, u"@Note"_s), u"پس از ویرایش"_s);
+        EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{name});
+    }
+    // The copy an old-format file keeps before it is converted fits beside such a name too.
+    const QString old = Path(QString(125, QChar(u'ک')) + u".qkf"_s);
+    const QString backup = FreeOldFormatBackupName(old);
+    EXPECT_LE(QFile::encodeName(QFileInfo(backup).fileName()).size(), SAVED_NAME_MAX_BYTES);
+    EXPECT_TRUE(backup.endsWith(u".qkf_backup"_s)) << backup.toStdString();
+    EXPECT_EQ(QFileInfo(backup).path(), dir.path());
+}
+
 TEST_F(Document, ProtectedDocumentOpensOnlyWithItsPassword)
 {
     FillInvoice();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -10,10 +14,13 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "shell/DataFolder.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
+#include "support/SmallDisk.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -225,6 +232,39 @@ TEST_F(DataFolderMove, BackToTheDefaultBringsEveryFileBack)
     EXPECT_EQ(markOf(from + Durvan::TAX_DB_NAME), u"queue"_s);
     // Nothing to go back from.
     EXPECT_FALSE(Durvan::ResetDataFolder(QString(), answer(true)).changed);
+}
+
+// A move onto a full disk said «… شرح خطا: database or disk is full نمی توان رکورد را واکشی
+// کردعملیات تغییر آدرس کامل نشد …»: SQLite's English and the driver's words, run into the closing
+// sentence; onto a read-only one, "Read-only file system". Each names the file now and says why in
+// our words, on a line of its own, and the copies the move had made are gone again.
+TEST_F(DataFolderMove, AFullOrReadOnlyDiskIsToldInOurWords)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(1024);
+    if (disk.isEmpty())
+        return;
+    const QString books = disk + u"/books/"_s;
+    ASSERT_TRUE(QDir().mkpath(books));
+    const auto failed = [](const QString &why) -> QString {
+        return Durvan::OptionsTexts::FolderChangeFailed + Durvan::OptionsTexts::DataFileNotCopied.arg(u"qdata.db3"_s)
+               + u"\r\n"_s + why + u"\r\n"_s + Durvan::OptionsTexts::FolderChangeIncomplete;
+    };
+    const auto remount = [&disk](unsigned long flags) {
+        return ::mount(nullptr, QFile::encodeName(disk).constData(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+    };
+
+    ASSERT_TRUE(remount(MS_RDONLY)) << strerror(errno);
+    const Durvan::DataFolderMoveResult readOnly = Durvan::MoveDataFolder(QString(), books, answer(true));
+    EXPECT_FALSE(readOnly.changed);
+    EXPECT_EQ(readOnly.message,
+              failed(Durvan::OptionsTexts::FolderNotWritable.arg(Durvan::FolderForReading(disk + u"/books"_s))));
+    ASSERT_TRUE(remount(0)) << strerror(errno);
+
+    DurvanTest::FillDisk(disk);
+    const Durvan::DataFolderMoveResult full = Durvan::MoveDataFolder(QString(), books, answer(true));
+    EXPECT_FALSE(full.changed);
+    EXPECT_EQ(full.message, failed(Durvan::DISK_FULL_TEXT));
+    EXPECT_TRUE(QDir(books).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(DataFolderMove, StartUpAsksAboutMissingBooks)

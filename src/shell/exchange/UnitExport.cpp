@@ -1,9 +1,14 @@
 #include "shell/exchange/UnitExport.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "exchange/WorkbookWriter.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
+#include "report/OutputTexts.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "shell/exchange/ExchangeTexts.h"
 #include "shell/exchange/InvoiceExchange.h"
 
@@ -100,7 +105,15 @@ std::optional<std::pair<QString, SpreadsheetKind>> chooseFile(IExportUi &ui)
     if (chosen.isEmpty())
         return std::nullopt;
     const SpreadsheetKind kind = filterIndex == 2 ? SpreadsheetKind::Csv : SpreadsheetKind::Workbook;
-    return std::pair{SetExportFileExt(static_cast<int>(kind), chosen), kind};
+    const QString path = SetExportFileExt(static_cast<int>(kind), chosen);
+    // Refused by the disk as it is written, the name would get only "خطای دسترسی به فایل"; the
+    // save road says why.
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > SAVED_NAME_MAX_BYTES)
+    {
+        ui.ShowMessage(OutputTexts::ExportFailed + u'\n' + PathForReading(path) + u'\n' + SheetTexts::FileNameTooLong);
+        return std::nullopt;
+    }
+    return std::pair{path, kind};
 }
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include <QActionGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -31,6 +33,7 @@
 #include "sheet/NameResolver.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
@@ -384,6 +387,12 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
             u"JPG File (*.jpg)"_s);
         if (name.isEmpty())
             return;
+        if (QFile::encodeName(QFileInfo(name).fileName()).size() > Durvan::SAVED_NAME_MAX_BYTES)
+        {
+            w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + Durvan::PathForReading(name) + u'\n'
+                                   + Durvan::SheetTexts::FileNameTooLong);
+            return;
+        }
         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
             w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n' + saved.error().message);
     });
