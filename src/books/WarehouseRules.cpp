@@ -130,6 +130,10 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
 
 QString OrderCountRefusal(const QString &typed, std::optional<double> count)
 {
+    // A figure no amount holds ("1e400") is a number all the same: what is wrong is its size.
+    if (!count && IsBeyondAmounts(typed))
+        return u"تعداد سفارش «%1» از بزرگ‌ترین مبلغی که فاکتور نگه می‌دارد بزرگ‌تر است."_s
+            .arg(IsolatedInItsOwnDirection(typed.trimmed()));
     if (!count)
         return u"تعداد سفارش «%1» عدد نیست؛ عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s
             .arg(IsolatedInItsOwnDirection(typed.trimmed()));

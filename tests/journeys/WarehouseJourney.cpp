@@ -321,7 +321,10 @@ TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
         else
         {
             ASSERT_EQ(boxes().size(), said + 1);
-            const QString why = counted ? u"روغن"_s : value ? u"کمتر از صفر"_s : u"عدد نیست"_s;
+            const QString why = counted                          ? u"روغن"_s
+                                : value                          ? u"کمتر از صفر"_s
+                                : Durvan::IsBeyondAmounts(typed) ? u"بزرگ‌تر است"_s
+                                                                 : u"عدد نیست"_s;
             EXPECT_TRUE(boxes().last().contains(why)) << boxes().last().toStdString();
         }
         EXPECT_EQ(invoice().Cell(0, CODE, rows + 1), QString()) << "no other row";
@@ -358,7 +361,9 @@ TEST_F(WarehouseJourney, AnOrderNoAmountHoldsMovesNothing)
         trigger(actions().actBank);
         EXPECT_TRUE(open) << "F5 leaves the window open";
         ASSERT_EQ(boxes().size(), said + 2) << "told at Enter and at F5";
-        EXPECT_TRUE(boxes().last().contains(u"عدد نیست"_s)) << boxes().last().toStdString();
+        EXPECT_TRUE(boxes().last().contains(
+            u"از بزرگ‌ترین مبلغی که فاکتور نگه می‌دارد بزرگ‌تر است"_s))
+            << boxes().last().toStdString();
         EXPECT_EQ(shownStock, u"1,000"_s);
         EXPECT_EQ(invoice().Cell(0, CODE, 1), QString()) << "no row";
         EXPECT_EQ(storedStock(u"501"_s), 1000);
