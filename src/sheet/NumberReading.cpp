@@ -1,5 +1,7 @@
 #include "sheet/NumberReading.h"
 
+#include <algorithm>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
 #include "sheet/FormulaValue.h"
@@ -57,6 +59,12 @@ bool digitsAcrossArithmetic(const QString &text)
     }
     return false;
 }
+// Words make a text no figure: "۱۲ عدد" adds nothing, as "abc" does.
+bool hasLetter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
 // A figure no amount of an invoice holds ("1e400", twenty-five digits) is no number: taken as
 // one it would be infinity, or a count the stock and the sums cannot keep, and a text holding it
 // adds nothing to the sums.
@@ -89,7 +97,8 @@ NumberReading ReadNumberTextOrRaise(const QString &text)
         return withinAmounts({Kind::Number, value});
     if (IsCalcNumber(latin))
         return withinAmounts({Kind::Number, StrToFloatLoose(latin, 0)});
-    return withinAmounts({Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)});
+    return withinAmounts({Kind::Text,
+                          digitsAcrossArithmetic(latin) || hasLetter(latin) ? 0 : StrToFloatLoose(latin, 0)});
 }
 
 NumberReading ReadNumberText(const QString &text)
@@ -130,6 +139,7 @@ bool IsNumberCellText(const QString &text)
 {
     const QString latin = LatinNumberText(text).trimmed();
     double value = 0;
-    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin) || ReadExponentNumber(latin, value));
+    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin) || ReadExponentNumber(latin, value))
+           && ReadNumberText(latin).isNumber();
 }
 } // namespace Durvan

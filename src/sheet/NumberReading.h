@@ -25,8 +25,9 @@ struct NumberReading
     };
     Kind kind = Kind::Blank;
     // A number's or a calculation's value; 0 for a blank. For text, what the invoice's sums have
-    // always added for it (digits read loosely: "12 000 ریال" adds 12000), but never digits run
-    // together across a sign or bracket ("(1+2)*2" adds nothing, not 122).
+    // always added for it (digits read loosely: "12 000" adds 12000), but never digits run
+    // together across a sign or bracket ("(1+2)*2" adds nothing, not 122), nor the digits of a
+    // text with words ("۱۲ عدد" adds nothing, as "abc" does).
     double value = 0;
 
     bool isNumber() const { return kind == Kind::Number || kind == Kind::Calculation; }

@@ -13,6 +13,7 @@
 #include "sheet/FormulaContext.h"
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaHost.h"
+#include "sheet/NumberReading.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
@@ -71,6 +72,9 @@ Durvan::FormulaValue combine(Durvan::TCalcValues &buffer, const Durvan::FormulaV
     buffer.TakeText(a.size() + b.size());
     return Durvan::FormulaValue::fromText(a + b);
 }
+
+// The digits of the largest amount an invoice holds (MAX_AMOUNT_VALUE).
+constexpr qsizetype MAX_AMOUNT_DIGITS = 15;
 
 // No character of the Arabic block (where Persian and Arabic-Indic digits are) and none of the
 // operators of a small calculation.
@@ -288,18 +292,28 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
         }
         const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
         // Most cells are plain: digits, a point, letters below the Arabic block. Those are
-        // stored as they are, without the digit and small-calculation passes.
-        if (isPlainCell(cell))
+        // stored as they are, without the digit and small-calculation passes; but not a figure
+        // of more digits than an amount holds, which a number column reads as no number.
+        const bool floatOnly = iGride.IsFloatOnlyColumn(i);
+        if (isPlainCell(cell) && !(floatOnly && cell.size() > MAX_AMOUNT_DIGITS))
         {
             buffer.Set(i, cell);
             continue;
         }
-        const QString text = latinDigits(cell);
-        if (!iGride.IsFloatOnlyColumn(i))
+        if (!floatOnly)
         {
-            buffer.Set(i, text);
+            buffer.Set(i, latinDigits(cell));
             continue;
         }
+        // A number column reads its cells with the one reading of number texts: what it says is
+        // no number ("1e400", "۱۲ عدد", "(1+2)*2") is joined as the text the cell holds, never
+        // taken as infinity or as the digits it holds.
+        if (Durvan::ReadNumberText(cell).kind == Durvan::NumberReading::Kind::Text)
+        {
+            buffer.SetText(i, cell);
+            continue;
+        }
+        const QString text = latinDigits(cell);
         // A number column's "2e3" (from a spreadsheet or CSV file) is the number 2000 its cell
         // shows and its sum adds; as text it would be joined to the other operand ("32e3").
         double exponentNumber = 0;
