@@ -32,6 +32,6 @@ inline const QString Cells = QStringLiteral(
     "این خانه‌ها عدد نیستند و در ستون‌های عددی فاکتور وارد نشدند؛ بقیه خانه‌ها وارد شدند:");
 inline const QString Cell = QStringLiteral("سطر %1، ستون «%2»: «%3»");
 inline const QString More = QStringLiteral("و %1 خانه دیگر");
-inline const QString Hint =
-    QStringLiteral("این خانه‌ها را در فاکتور با عددی یا محاسبه‌ای ساده مانند 2x3 پر کنید.");
+inline const QString Hint = QStringLiteral(
+    "این خانه‌ها را در فاکتور با عددی یا محاسبه‌ای ساده مانند 2x3 پر کنید.");
 } // namespace Durvan::LeftOutTexts

@@ -178,9 +178,8 @@ TEST_F(GridUserWritesTest, APasteOfManyCellsNamesWhatItLeftOutRowByRow)
 {
     TQVGrideModel grid;
     fill(grid, {{u"3"_s, u"مهره"_s}, {u"4"_s}, {u"5"_s}});
-    const QList<LeftOutCell> leftOut =
-        grid.PasteText(u"abc\tپیچ\n\tمیخ\n۱۲ عدد\tپیچ"_s, QRect(COUNT, 1, 2, 3),
-                       [](int col, int row) { return !(col == COUNT && row == 3); });
+    const QList<LeftOutCell> leftOut = grid.PasteText(u"abc\tپیچ\n\tمیخ\n۱۲ عدد\tپیچ"_s, QRect(COUNT, 1, 2, 3),
+                                                      [](int col, int row) { return !(col == COUNT && row == 3); });
     EXPECT_EQ(grid.DataRows(), (QList<QStringList>{{u"3"_s, u"پیچ"_s}, {QString(), u"میخ"_s}, {u"5"_s, u"پیچ"_s}}));
     EXPECT_EQ(leftOut, (QList<LeftOutCell>{{1, COUNT_CAPTION, u"abc"_s}}));
     EXPECT_EQ(grid.FooterText(COUNT), u"8"_s);
