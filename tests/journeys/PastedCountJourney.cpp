@@ -1,6 +1,7 @@
 // The roads that write a number cell without typing it, as a new user meets them on the shipped
 // sheet and a fresh profile: a paste over a count, and the fill handle dragged down from two counts.
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTableView>
@@ -110,5 +111,31 @@ TEST_F(PastedCountJourney, TheFillHandleGoesOnFromTheCountsTheGridReads)
         EXPECT_EQ(invoice().Cell(0, COUNT, 4), u"9"_s);
         EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u"\n---\n"_s).toStdString();
     }
+}
+
+// Cut from the grid's menu copied the selected counts but left them in place: it pasted an empty
+// text, which pastes nothing. It empties the cells it copied, and the sums follow.
+TEST_F(PastedCountJourney, CutEmptiesTheCellsItCopied)
+{
+    ASSERT_FALSE(startProgram());
+    typeInto(COUNT, 1, u"3"_s);
+    typeInto(COUNT, 2, u"5"_s);
+    typeInto(FEE, 1, u"100"_s);
+    QTableView *view = grid()->View();
+    QAbstractItemModel *model = view->model();
+    view->setCurrentIndex(model->index(0, COUNT));
+    view->selectionModel()->select(QItemSelection(model->index(0, COUNT), model->index(1, COUNT)),
+                                   QItemSelectionModel::ClearAndSelect);
+    // The keys on the grid, not in a cell's editor, whose own cut works on its text.
+    view->setFocus();
+    settle();
+    auto *cut = window().findChild<QAction *>(u"actTCut"_s);
+    ASSERT_TRUE(cut);
+    cut->trigger();
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"3\n5"_s);
+    EXPECT_EQ(invoice().Cell(0, COUNT, 1), QString());
+    EXPECT_EQ(invoice().Cell(0, COUNT, 2), QString());
+    EXPECT_EQ(invoice().Cell(0, PRICE, 1), u"0"_s);
 }
 } // namespace
