@@ -73,8 +73,8 @@ Durvan::FormulaValue combine(Durvan::TCalcValues &buffer, const Durvan::FormulaV
     return Durvan::FormulaValue::fromText(a + b);
 }
 
-// The digits of the largest amount an invoice holds (MAX_AMOUNT_VALUE).
-constexpr qsizetype MAX_AMOUNT_DIGITS = 15;
+// The digits a double keeps of a figure: one of more is no number it can stand for.
+constexpr qsizetype MAX_FIGURE_DIGITS = 17;
 
 // No character of the Arabic block (where Persian and Arabic-Indic digits are) and none of the
 // operators of a small calculation.
@@ -292,33 +292,34 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
         }
         const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
         // Most cells are plain: digits, a point, letters below the Arabic block. Those are
-        // stored as they are, without the digit and small-calculation passes; but not a figure
-        // of more digits than an amount holds, which a number column reads as no number.
+        // stored as they are, without the digit and small-calculation passes; but not, in a
+        // number column, a figure of more digits than a double keeps.
         const bool floatOnly = iGride.IsFloatOnlyColumn(i);
-        if (isPlainCell(cell) && !(floatOnly && cell.size() > MAX_AMOUNT_DIGITS))
+        if (isPlainCell(cell) && !(floatOnly && cell.size() > MAX_FIGURE_DIGITS))
         {
             buffer.Set(i, cell);
             continue;
         }
+        const QString text = latinDigits(cell);
         if (!floatOnly)
         {
-            buffer.Set(i, latinDigits(cell));
+            buffer.Set(i, text);
             continue;
         }
-        // A number column reads its cells with the one reading of number texts: what it says is
-        // no number ("1e400", "۱۲ عدد", "(1+2)*2") is joined as the text the cell holds, never
-        // taken as infinity or as the digits it holds.
-        if (Durvan::ReadNumberText(cell).kind == Durvan::NumberReading::Kind::Text)
-        {
-            buffer.SetText(i, cell);
-            continue;
-        }
-        const QString text = latinDigits(cell);
         // A number column's "2e3" (from a spreadsheet or CSV file) is the number 2000 its cell
-        // shows and its sum adds; as text it would be joined to the other operand ("32e3").
+        // shows and its sum adds; as text it would be joined to the other operand ("32e3"). One
+        // beyond the amounts is still that number, and its row is shown out of range.
         double exponentNumber = 0;
-        if (Durvan::ReadExponentNumber(text, exponentNumber))
+        if (Durvan::ReadExponentNumber(text, exponentNumber) && std::isfinite(exponentNumber))
+        {
             buffer.SetFloat(i, exponentNumber);
+            continue;
+        }
+        // Any other text the one reading of number texts takes for no number ("1e400", twenty-
+        // five digits, "۱۲ عدد", "(1+2)*2") is joined as the text the cell holds, never taken as
+        // infinity, a float of lost digits or the digits it holds.
+        if (Durvan::ReadNumberText(cell).kind == Durvan::NumberReading::Kind::Text)
+            buffer.SetText(i, cell);
         else
             buffer.Set(i, Durvan::EvaluateSimpleExpression(text));
     }
