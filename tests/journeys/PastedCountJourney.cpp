@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -111,6 +113,35 @@ TEST_F(PastedCountJourney, TheFillHandleGoesOnFromTheCountsTheGridReads)
         EXPECT_EQ(invoice().Cell(0, COUNT, 4), u"9"_s);
         EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u"\n---\n"_s).toStdString();
     }
+}
+
+// Group fill wrote any text into a number column: «متن ثابت» "(1+2)*2" over two counts read
+// "(1+2)*2", the amounts "(1+2)*21,000" and the footer left the rows out without a word. The
+// counts take no such text: they stay as they were, the user is told once, and the payable
+// follows the counts that were typed.
+TEST_F(PastedCountJourney, AGroupFillOfATextThatIsNoNumberLeavesTheCountsAsTheyWere)
+{
+    ASSERT_FALSE(startProgram());
+    typeInto(COUNT, 1, u"2"_s);
+    typeInto(FEE, 1, u"500"_s);
+    QTableView *view = grid()->View();
+    QAbstractItemModel *model = view->model();
+    view->selectionModel()->select(QItemSelection(model->index(0, COUNT), model->index(1, COUNT)),
+                                   QItemSelectionModel::ClearAndSelect);
+    TfrmSetCells dialog(grid(), &window());
+    dialog.show();
+    settle(0);
+    auto *text = dialog.findChild<QPlainTextEdit *>(u"mmoText"_s);
+    ASSERT_TRUE(text);
+    text->setPlainText(u"(1+2)*2"_s);
+    dialog.btnOKClick();
+    settle();
+    EXPECT_EQ(invoice().Cell(0, COUNT, 1), u"2"_s);
+    EXPECT_EQ(invoice().Cell(0, COUNT, 2), QString());
+    EXPECT_EQ(invoice().TotalText(), u"1,100"_s);
+    const QStringList named = boxesNaming(u"(1+2)*2"_s);
+    ASSERT_EQ(named.size(), 1) << boxes().join(u"\n---\n"_s).toStdString();
+    EXPECT_TRUE(named.first().contains(u"سطر 2، ستون «تعداد»"_s)) << named.first().toStdString();
 }
 
 // Cut from the grid's menu copied the selected counts but left them in place: it pasted an empty
