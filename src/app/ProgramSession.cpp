@@ -45,6 +45,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
+#include "sheet/NumberReading.h"
 #include "sheet/ShellPrompts.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/MainWindowLogic.h"
@@ -360,7 +361,12 @@ TShellServices ProgramSession::makeServices(Durvan::TStartupState &state)
     Durvan::Warehouse &warehouse = *p.warehouse;
     p.warehouseService = std::make_unique<TWarehouseService>(warehouse, TBankWindowHost{});
     services.Warehouse = p.warehouseService.get();
-    services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
+    services.CreateQuickGoods = [&warehouse](QWidget *parent) {
+        auto *panel = new TQuickGoodsPanel(warehouse, parent);
+        // A button's count is read as the invoice reads its count cells.
+        panel->setCountValue([](const QString &text) { return Durvan::TypedNumberValue(text); });
+        return panel;
+    };
     p.books = std::make_unique<TBooksWiring>(p.prompts, csvConfig());
     TBooksWiring &books = *p.books;
     services.CreateCustomerWindow = [&books](QWidget *mainWindow) {

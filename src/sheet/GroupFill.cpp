@@ -4,11 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStringDecoder>
 
 #include "foundation/CappedFileRead.h"
 #include "foundation/CodePage1256.h"
-#include "sheet/FormulaHost.h"
+#include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,8 +58,17 @@ Result<void> ReadTextFileLines(const QString &path, QStringList &lines)
     return {};
 }
 
-GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, const GroupFillParams &params)
+GroupFillOutcome GroupFillCells(TQVGrideModel &grid, const QList<QPoint> &cells, const GroupFillParams &params,
+                                QList<LeftOutCell> *leftOut)
 {
+    // What goes where, written at the end as one change through the grid's rule for a user's
+    // write, so that a number column takes no text that is no number.
+    QMap<std::pair<int, int>, QString> writes;
+    const auto write = [&] {
+        const QList<LeftOutCell> refused = grid.WriteUserCells(writes);
+        if (leftOut)
+            leftOut->append(refused);
+    };
     const QList<QPoint> order = VisitingOrder(cells);
     switch (params.mode)
     {
@@ -66,7 +76,8 @@ GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, c
     {
         const QString text = params.text.trimmed();
         for (const QPoint &cell : order)
-            grid.SetCell(cell.x(), cell.y(), text);
+            writes.insert({cell.x(), cell.y()}, text);
+        write();
         return GroupFillOutcome::Filled;
     }
     case GroupFillMode::Number:
@@ -74,9 +85,10 @@ GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, c
         qint64 v = params.firstNumber;
         for (const QPoint &cell : order)
         {
-            grid.SetCell(cell.x(), cell.y(), QString::number(v));
+            writes.insert({cell.x(), cell.y()}, QString::number(v));
             v += params.step;
         }
+        write();
         return GroupFillOutcome::Filled;
     }
     case GroupFillMode::FileLines:
@@ -91,9 +103,10 @@ GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, c
     {
         if (k < 0 || k >= lines.size())
             break;
-        grid.SetCell(cell.x(), cell.y(), lines.at(k));
+        writes.insert({cell.x(), cell.y()}, lines.at(k));
         k += params.step;
     }
+    write();
     return read ? GroupFillOutcome::Filled : GroupFillOutcome::ReadFailed;
 }
 } // namespace Durvan

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 #include "foundation/Result.h"
+#include "sheet/LeftOutCells.h"
 
-class FormulaGrid;
+class TQVGrideModel;
 
 // Filling many selected cells of an invoice grid at once.
 namespace Durvan
@@ -46,5 +47,8 @@ QList<QPoint> VisitingOrder(QList<QPoint> cells);
 // what was read.
 Result<void> ReadTextFileLines(const QString &path, QStringList &lines);
 
-GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, const GroupFillParams &params);
+// Fills the cells as one user's write: a text a number column refuses leaves its cell as it was
+// and is named in `leftOut` when given.
+GroupFillOutcome GroupFillCells(TQVGrideModel &grid, const QList<QPoint> &cells, const GroupFillParams &params,
+                                QList<LeftOutCell> *leftOut = nullptr);
 } // namespace Durvan

@@ -1,5 +1,7 @@
 #include "sheet/NumberReading.h"
 
+#include <algorithm>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
 #include "sheet/FormulaValue.h"

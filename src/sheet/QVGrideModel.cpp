@@ -9,6 +9,7 @@
 #include "foundation/DurvanException.h"
 #include "foundation/Logging.h"
 #include "sheet/ECAmount.h"
+#include "sheet/NumberReading.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
@@ -77,8 +78,12 @@ bool TQVGrideModel::setData(const QModelIndex &index, const QVariant &value, int
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    SetCell(index.column(), index.row() + 1, value.toString());
-    return true;
+    // Typing is a user's write: a text a number column refuses leaves the cell as it was.
+    const QList<LeftOutCell> leftOut = WriteUserCell(index.column(), index.row() + 1, value.toString());
+    if (leftOut.isEmpty())
+        return true;
+    emit UserTextLeftOut(leftOut);
+    return false;
 }
 
 Qt::ItemFlags TQVGrideModel::flags(const QModelIndex &index) const
@@ -261,8 +266,21 @@ double TQVGrideModel::CellValue(int col, int row) const
 
 QString TQVGrideModel::ValueText(int col, int row) const
 {
-    if (isData(row) && IsFloatOnlyColumn(col) && Durvan::IsCalculationText(Cell(col, row)))
-        return Durvan::FloatCellText(CellValue(col, row), MoneyDecimals());
+    if (isData(row) && IsFloatOnlyColumn(col))
+    {
+        // Any text the grid reads as a number leaves as the figure it makes, so that a
+        // spreadsheet reads a number: "+5" as 5, as "2x3" as 6. A percentage stays as it shows,
+        // which a spreadsheet reads as a number of its own; a number written out too. A text the
+        // grid reads as no number leaves as it is, never as a figure ("1e400").
+        const QString text = Cell(col, row);
+        const Durvan::NumberReading reading = Durvan::ReadNumberText(text);
+        if (reading.kind == Durvan::NumberReading::Kind::Text)
+            return text;
+        const QString trimmed = text.trimmed();
+        if (Durvan::IsCalculationText(trimmed)
+            || (reading.isNumber() && !trimmed.endsWith(u'%') && !IsValidNumber(trimmed)))
+            return Durvan::FloatCellText(CellValue(col, row), MoneyDecimals());
+    }
     return DisplayText(col, row);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include "sheet/FormulaHost.h"
 #include "sheet/GridCells.h"
 #include "sheet/GrideTypes.h"
+#include "sheet/LeftOutCells.h"
 #include "sheet/MoneyFormat.h"
 #include "sheet/ValueResolver.h"
 
@@ -43,6 +45,17 @@ enum class TSeriesCalendar
 // addresses (Cell, SetCell, RowCount, DataRowCount) count the rows it shows only, as everything
 // that walks the rows on screen expects, and the All* calls reach every data row, hidden ones
 // included, as saving a document needs.
+//
+// What a user writes goes through one rule, whichever way it came (typing, paste, the fill
+// handle, group fill, goods from the warehouse or a quick-goods button, a spreadsheet import): a
+// number column (IsFloatOnlyColumn) takes a number or a calculation as the one reading of number
+// texts (Durvan::ReadNumberText) says, a number in exponent form ("2e3") as its figure ("2000"),
+// and a blank, which clears the cell; it refuses any other text ("abc", "(1+2)*2", "2×3", "1e400"),
+// whose cell keeps its text, and hands it back to the road as a LeftOutCell so the road names it
+// to the user once. Every other column takes any text. The user's writes are setData,
+// WriteUserCell(s), PasteText, FillSeries and AddBuffer. SetCell and the other raw writes are for
+// what is no user's typing: a document as its file holds it (SetDataRows), the formulas'
+// results, the row numbers and the footer.
 class TQVGrideModel : public QAbstractTableModel, public FormulaGrid
 {
     Q_OBJECT
@@ -110,6 +123,17 @@ public:
         SetCell(col, row, Durvan::FloatCellText(value, MoneyDecimals()));
     }
 
+    // The user's write rule (see the class comment): the text a user's `text` becomes in column
+    // `col`, or nothing when the column refuses it.
+    std::optional<QString> UserCellText(int col, const QString &text) const;
+    // A user's write into a cell in grid addresses: what the rule refuses is left out and given
+    // back, the cell keeping its text. Row numbers, header and footer are no user's to write.
+    [[nodiscard]] QList<Durvan::LeftOutCell> WriteUserCell(int col, int row, const QString &text);
+    // The same for many cells, (column, row) in grid addresses, as one change; cells `canWrite`
+    // refuses keep their text and are not named. The left-out cells come back row by row.
+    [[nodiscard]] QList<Durvan::LeftOutCell> WriteUserCells(const QMap<std::pair<int, int>, QString> &writes,
+                                                            const std::function<bool(int col, int row)> &canWrite = {});
+
     // Rows counted over all rows, hidden ones included; row 0 is the header here too.
     int AllRowCount() const { return static_cast<int>(m_cells.size()); }
     QString AllCell(int col, int row) const;
@@ -128,8 +152,11 @@ public:
     TColor CellColor(int col, int row) const;
 
     // Adds the row in iBuff (the value for column c is iBuff[c]) or merges it into the first
-    // matching data row when iDistict; false when nothing was added.
-    bool AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex);
+    // matching data row when iDistict; false when nothing was added. The values are a user's
+    // write: one a number column refuses goes in as a blank (a count refused adds nothing), and
+    // is named in `leftOut` when given.
+    bool AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex,
+                   QList<Durvan::LeftOutCell> *leftOut = nullptr);
 
     void setColCount(int count);
     // Sets the number of rows, header and footer included.
@@ -171,12 +198,16 @@ public:
     // Pastes lines of tab-separated values with the first at the rectangle's top-left cell, or,
     // for one value, into every cell of the rectangle. Two values pasted one above the other
     // into a taller rectangle, or side by side into a wider one, fill it with a series. Cells
-    // `canWrite` refuses, the row numbers, the header and the footer keep their text.
-    void PasteText(const QString &text, const QRect &cells, const std::function<bool(int col, int row)> &canWrite = {});
+    // `canWrite` refuses, the row numbers, the header and the footer keep their text. A user's
+    // write: gives back what the number columns left out.
+    [[nodiscard]] QList<Durvan::LeftOutCell> PasteText(const QString &text, const QRect &cells,
+                                                       const std::function<bool(int col, int row)> &canWrite = {});
     // Extends the cells of `source` down or across to fill `target`, which starts with them:
-    // the first two cells of each column (or row) start a series, a single cell is repeated.
-    void FillSeries(const QRect &source, const QRect &target,
-                    const std::function<bool(int col, int row)> &canWrite = {});
+    // the first two cells of each column (or row) start a series, a single cell is repeated. In a
+    // number column a series goes on from the numbers the grid reads in its two cells ("1.5x2"
+    // and "2.5x2" go on 7, 9). A user's write: gives back what the number columns left out.
+    [[nodiscard]] QList<Durvan::LeftOutCell> FillSeries(const QRect &source, const QRect &target,
+                                                        const std::function<bool(int col, int row)> &canWrite = {});
 
     void SetAttribs(const QString &iAttrib);
     void UpdateColumnsCaption();
@@ -257,6 +288,9 @@ signals:
     void LayoutChanged();
     // The header filter changed which rows show.
     void FilterChanged();
+    // setData refused a text a number column does not take: the cell kept its text. The one
+    // user's write with no caller to hand the cell back to; the grid tells the user.
+    void UserTextLeftOut(const QList<Durvan::LeftOutCell> &cells);
 
 private:
     // "<name>": a caption or list the resolver answers.
@@ -284,10 +318,12 @@ private:
     void dropFilter();
     // Appends an empty data row and gives its grid address.
     int appendRow();
-    // Writes cells given as (column, row) in grid addresses, and reports them as one change;
-    // the row numbers, header, footer and cells `canWrite` refuses are left alone.
-    void writeMany(const QMap<std::pair<int, int>, QString> &writes,
-                   const std::function<bool(int col, int row)> &canWrite);
+    // Writes cells given as (column, row) in grid addresses, as they are, and reports them as one
+    // change; the row numbers, header and footer are left alone.
+    void writeMany(const QMap<std::pair<int, int>, QString> &writes);
+    // A series of `count` cells in column `col` from two of its texts.
+    QStringList seriesOf(int col, const QString &first, const QString &second, int count) const;
+    Durvan::LeftOutCell leftOutCell(int col, int row, const QString &text) const;
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
     // A model reset; inside BeginUpdate it opens once and closes with the outermost EndUpdate.
@@ -337,6 +373,10 @@ bool ReadsAsNumber(const QString &text);
 // A series filled from two pasted values over `count` cells; empty when the platform's own
 // series applies (no decimal point in either value).
 QStringList DecimalSeries(const QString &first, const QString &second, int count, int decimals);
+// A series of numbers from the values of two cells: whole numbers without separators, as the
+// whole-number series is written, unless either cell was written with a decimal point or a value
+// is a fraction; then every value as a floating cell shows it (FloatCellText).
+QStringList NumberSeries(double first, double second, int count, int decimals, bool decimal);
 // Two dates written year/month/day (or with "-") counted on by their difference in days, in the
 // text form of the first; empty when either is no date of the calendar.
 QStringList DateSeries(const QString &first, const QString &second, int count, TSeriesCalendar calendar);

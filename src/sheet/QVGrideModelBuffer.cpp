@@ -7,6 +7,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan;
@@ -49,26 +50,47 @@ QString collectedText(const QString &list, const QString &item)
 }
 } // namespace
 
-bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex)
+bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex,
+                              QList<LeftOutCell> *leftOut)
 {
     if (iBuff.isEmpty())
         return false;
-    // A count below one, as a whole number, adds no goods: "0", "0.4" and "1-1" alike.
-    if (iCountColIndex >= 0 && std::nearbyint(NumberCellValue(iBuff.value(iCountColIndex))) < 1)
-        return false;
-    const int match = iDistict ? firstMatchingRow(iBuff, iCanExchange) : -1;
-    if (match > 0)
+    // The values go in as a user's write: a number column takes no text that is no number, and
+    // a count it refuses adds no goods.
+    QStringList buff = iBuff;
+    QList<int> refused;
+    for (int c = 1; c < ColCount() && c < buff.size(); ++c)
     {
-        mergeInto(match, iBuff);
-        return true;
+        if (const std::optional<QString> text = UserCellText(c, buff.at(c)))
+            buff[c] = *text;
+        else
+        {
+            refused.append(c);
+            buff[c].clear();
+        }
     }
-    const int row = appendRow();
-    const int all = allRow(row);
-    for (int c = 0; c < ColCount() && c < iBuff.size(); ++c)
-        m_cells.setText(c, all, iBuff.at(c));
-    if (m_updateDepth == 0)
-        emit dataChanged(index(row - 1, 0), index(row - 1, ColCount() - 1));
-    cellsChanged(0, row, ColCount() - 1, row);
+    // A count below one, as a whole number, adds no goods: "0", "0.4" and "1-1" alike.
+    if (iCountColIndex >= 0 && std::nearbyint(NumberCellValue(buff.value(iCountColIndex))) < 1)
+        return false;
+    const int match = iDistict ? firstMatchingRow(buff, iCanExchange) : -1;
+    int row = match;
+    if (match > 0)
+        mergeInto(match, buff);
+    else
+    {
+        row = appendRow();
+        const int all = allRow(row);
+        for (int c = 0; c < ColCount() && c < buff.size(); ++c)
+            m_cells.setText(c, all, buff.at(c));
+        if (m_updateDepth == 0)
+            emit dataChanged(index(row - 1, 0), index(row - 1, ColCount() - 1));
+        cellsChanged(0, row, ColCount() - 1, row);
+    }
+    if (leftOut)
+    {
+        for (const int c : std::as_const(refused))
+            leftOut->append(leftOutCell(c, row, iBuff.at(c)));
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Numbers in grid cells and the series filled from two pasted values.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <QRegularExpression>
@@ -52,6 +53,22 @@ QStringList DecimalSeries(const QString &first, const QString &second, int count
     {
         series.append(FloatCellText(v, decimals));
         v += step;
+    }
+    return series;
+}
+
+QStringList NumberSeries(double first, double second, int count, int decimals, bool decimal)
+{
+    const double step = second - first;
+    // Exactly whole in a double, so that the series counts on without drifting.
+    constexpr double WHOLE_LIMIT = 9007199254740992.0; // 2^53
+    const auto whole = [&](double v) { return std::abs(v) < WHOLE_LIMIT && std::nearbyint(v) == v; };
+    const bool wholeSeries = !decimal && whole(first) && whole(step) && whole(first + step * std::max(count - 1, 0));
+    QStringList series;
+    for (int i = 0; i < count; ++i)
+    {
+        const double v = first + static_cast<double>(i) * step;
+        series.append(wholeSeries ? QString::number(static_cast<qint64>(v)) : FloatCellText(v, decimals));
     }
     return series;
 }

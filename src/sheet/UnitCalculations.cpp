@@ -364,6 +364,16 @@ void TCalcValues::Set(int slot, const QString &text)
     s.reading = -1;
 }
 
+void TCalcValues::SetText(int slot, const QString &text)
+{
+    Set(slot, text);
+    if (InRange(slot))
+    {
+        slotAt(slot).reading = 0;
+        slotAt(slot).number = 0;
+    }
+}
+
 FormulaValue TCalcValues::Value(int slot) const
 {
     if (!InRange(slot))

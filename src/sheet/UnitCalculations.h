@@ -147,6 +147,9 @@ public:
     QString Get(int slot) const;
     // A write outside the buffer is dropped.
     void Set(int slot, const QString &text);
+    // Set, for a text that is no number whatever digits it holds ("1e400", "۱۲ عدد"): no formula
+    // reads it as one, every one joins it as the text it is.
+    void SetText(int slot, const QString &text);
     const QString &At(int slot) const;
     // The slot as a value: a number a formula stored stays a number, so the next formula does not
     // read it back from text. Its text is made when somebody asks for it, and is the same text.

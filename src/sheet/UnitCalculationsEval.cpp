@@ -13,6 +13,7 @@
 #include "sheet/FormulaContext.h"
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaHost.h"
+#include "sheet/NumberReading.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
@@ -71,6 +72,9 @@ Durvan::FormulaValue combine(Durvan::TCalcValues &buffer, const Durvan::FormulaV
     buffer.TakeText(a.size() + b.size());
     return Durvan::FormulaValue::fromText(a + b);
 }
+
+// The digits a double keeps of a figure: one of more is no number it can stand for.
+constexpr qsizetype MAX_FIGURE_DIGITS = 17;
 
 // No character of the Arabic block (where Persian and Arabic-Indic digits are) and none of the
 // operators of a small calculation.
@@ -288,14 +292,16 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
         }
         const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
         // Most cells are plain: digits, a point, letters below the Arabic block. Those are
-        // stored as they are, without the digit and small-calculation passes.
-        if (isPlainCell(cell))
+        // stored as they are, without the digit and small-calculation passes; but not, in a
+        // number column, a figure of more digits than a double keeps.
+        const bool floatOnly = iGride.IsFloatOnlyColumn(i);
+        if (isPlainCell(cell) && !(floatOnly && cell.size() > MAX_FIGURE_DIGITS))
         {
             buffer.Set(i, cell);
             continue;
         }
         const QString text = latinDigits(cell);
-        if (!iGride.IsFloatOnlyColumn(i))
+        if (!floatOnly)
         {
             buffer.Set(i, text);
             continue;
@@ -304,7 +310,16 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
         // shows and its sum adds; as text it would be joined to the other operand ("32e3").
         double exponentNumber = 0;
         if (Durvan::ReadExponentNumber(text, exponentNumber))
+        {
             buffer.SetFloat(i, exponentNumber);
+            continue;
+        }
+        // Any other text the one reading of number texts takes for no number ("۱۲ عدد",
+        // "(1+2)*2") is joined as the text the cell holds, its digits read as ASCII as every
+        // cell's are, never taken as the digits it holds. A figure beyond the amounts reads on as
+        // the figure, so that its row is shown out of range.
+        if (Durvan::ReadNumberText(cell).kind == Durvan::NumberReading::Kind::Text)
+            buffer.SetText(i, text);
         else
             buffer.Set(i, Durvan::EvaluateSimpleExpression(text));
     }

@@ -11,7 +11,9 @@
 #include "books/widgets/QVQBankSlider.h"
 #include "books/widgets/QuickGoodsPanel.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/NumberReading.h"
 #include "support/TempHome.h"
+#include "support/TypedNumbers.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -143,6 +145,38 @@ TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
     }
     EXPECT_EQ(panel->slider()->Items.at(0)->ActionBtnCaptions(), QStringList({u"2"_s, u"12"_s, u"10"_s}));
     EXPECT_TRUE(stored.first().contains(u"2\\r\\n12\\r\\n10"_s));
+}
+
+// A button's value changed to "abc" went into the count cell of every row the button added. The
+// value is read as the invoice reads a count: a number or a calculation is kept; any other text,
+// and a blank, is refused with a message naming it, and the button keeps its value.
+TEST_F(QuickGoods, AButtonTakesOnlyACountTheInvoiceReads)
+{
+    panel->setCountValue([](const QString &text) { return Durvan::TypedNumberValue(text); });
+    ASSERT_EQ(order({1}, 7), 1);
+    QList<TypedNumbers::Reading> readings = TypedNumbers::Readings();
+    readings.append({u" "_s, std::nullopt});
+    for (const auto &[typed, value] : std::as_const(readings))
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const QStringList before = panel->slider()->Items.at(0)->ActionBtnCaptions();
+        stored.clear();
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnOk"_s, typed}};
+        release(0, buttonCentre(0, 1), Qt::RightButton);
+        const QStringList after = panel->slider()->Items.at(0)->ActionBtnCaptions();
+        if (value)
+        {
+            EXPECT_EQ(after, (QStringList{before.at(0), typed, before.at(2)}));
+            EXPECT_EQ(script.messages.size(), 1) << "only the question";
+            EXPECT_FALSE(stored.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(stored.isEmpty()) << "nothing is kept";
+        ASSERT_EQ(script.messages.size(), 2);
+        EXPECT_TRUE(script.messages.last().contains(typed.trimmed())) << script.messages.last().toStdString();
+    }
 }
 
 // With the pointer on a tile its count buttons show, but a click on the tile's face (its middle,

@@ -461,13 +461,17 @@ TEST_F(CalculationDriverTest, ABuiltTableRunsItsRowFormulasOverTheRowsItWasGiven
 
 TEST_F(CalculationDriverTest, AFailingFormulaStopsTheRunAndKeepsWhatWasWritten)
 {
-    load(u"+0"_s, u"Calcs=price:count*fee,name:count|fee\nCS=price\n"_s);
+    load(u"+0"_s, u"Calcs=price:count*fee,name:name|fee\nCS=price\n"_s);
     QSignalSpy runs(&invoice, &Invoice::recalculated);
     {
         InvoiceBatch batch(invoice);
+        invoice.SetCell(0, 1, 1, u"2"_s);
         invoice.SetCell(0, 2, 1, u"2"_s);
         invoice.SetCell(0, 3, 1, u"3"_s);
-        invoice.SetCell(0, 2, 2, u"99999999999999999999"_s); // too big for the whole numbers of "|"
+        // Too big for the whole numbers of "|". In a text column: a number column reads a figure
+        // no amount holds as no number, and joins it.
+        invoice.SetCell(0, 1, 2, u"99999999999999999999"_s);
+        invoice.SetCell(0, 2, 2, u"4"_s);
         invoice.SetCell(0, 3, 2, u"7"_s);
     }
     ASSERT_EQ(messages.errors.size(), 1);
@@ -479,7 +483,7 @@ TEST_F(CalculationDriverTest, AFailingFormulaStopsTheRunAndKeepsWhatWasWritten)
     EXPECT_EQ(runs.count(), 1);
 
     // The guard was let go: the next edit runs again.
-    invoice.SetCell(0, 2, 2, u"4"_s);
+    invoice.SetCell(0, 1, 2, u"4"_s);
     EXPECT_EQ(runs.count(), 2);
     EXPECT_EQ(invoice.Cell(0, 4, 2), u"28"_s);
     EXPECT_EQ(messages.errors.size(), 1);

@@ -68,7 +68,7 @@ TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
         {"a row inserted first", [](TQVGrideModel &g) { g.InsertRow(0); }},
         {"a row deleted", [](TQVGrideModel &g) { Durvan::DeleteGridRow(g, 1); }},
         {"a row moved", [](TQVGrideModel &g) { Durvan::MoveGridRow(g, 3, Durvan::RowMove::First); }},
-        {"cells pasted", [](TQVGrideModel &g) { g.PasteText(u"9\n4"_s, QRect(1, 1, 1, 2)); }},
+        {"cells pasted", [](TQVGrideModel &g) { EXPECT_TRUE(g.PasteText(u"9\n4"_s, QRect(1, 1, 1, 2)).isEmpty()); }},
         {"a row added from a buffer",
          [](TQVGrideModel &g) {
              g.AddBuffer({QString(), u"13"_s}, false, false, -1);

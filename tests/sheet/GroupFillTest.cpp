@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "sheet/FormulaHost.h"
 #include "sheet/GroupFill.h"
+#include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::GroupFillMode;
@@ -27,8 +27,14 @@ protected:
     // Cells (column, row) given out of order, as a selection may list them.
     static QList<QPoint> twoByTwo() { return {{2, 2}, {1, 2}, {2, 1}, {1, 1}}; }
 
+    void SetUp() override
+    {
+        grid.setColCount(4);
+        grid.setDataRowCount(5);
+    }
+
     QTemporaryDir dir;
-    MemoryFormulaGrid grid{4, 6};
+    TQVGrideModel grid;
 };
 
 TEST_F(GroupFillTest, FixedTextIsTrimmed)

@@ -346,22 +346,25 @@ TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
 {
     make(4, u"n,f$,n,n"_s, {{}, {}, {}, {}, {}});
     // Two values one above the other over five rows of a number column.
-    grid.PasteText(u"1000.5\r\n2000.5\r\n"_s, QRect(1, 1, 1, 5));
+    EXPECT_TRUE(grid.PasteText(u"1000.5\r\n2000.5\r\n"_s, QRect(1, 1, 1, 5)).isEmpty());
     EXPECT_EQ(grid.DataRows().at(4).at(0), u"5,000.5"_s);
     EXPECT_EQ(grid.Cell(1, 2), u"2,000.5"_s);
     EXPECT_EQ(grid.FooterText(1), u"15,002.5"_s);
     // Whole numbers side by side, across a wider selection of two rows.
-    grid.PasteText(u"1000\t2000"_s, QRect(1, 1, 3, 2));
+    EXPECT_TRUE(grid.PasteText(u"1000\t2000"_s, QRect(1, 1, 3, 2)).isEmpty());
     EXPECT_EQ((QStringList{grid.Cell(1, 2), grid.Cell(2, 2), grid.Cell(3, 2)}),
               (QStringList{u"1000"_s, u"2000"_s, u"3000"_s}));
     // One value fills the selection; cells refused, column 0 and rows past the table keep theirs.
-    grid.PasteText(u"x"_s, QRect(0, 3, 4, 5), [](int col, int row) { return !(col == 2 && row == 4); });
+    // The number column takes no "x": its cells are named, row by row.
+    const QList<Durvan::LeftOutCell> leftOut =
+        grid.PasteText(u"x"_s, QRect(0, 3, 4, 5), [](int col, int row) { return !(col == 2 && row == 4); });
+    EXPECT_EQ(leftOut.size(), 3);
     EXPECT_EQ(grid.Cell(0, 3), u"3"_s);
     EXPECT_EQ(grid.Cell(3, 5), u"x"_s);
     EXPECT_EQ(grid.Cell(2, 4), QString());
     EXPECT_EQ(grid.DataRowCount(), 5);
     // A block lands at the top-left cell and is cut at the table's edge.
-    grid.PasteText(u"a\tb\tc\nd\te\tf"_s, QRect(2, 5, 1, 1));
+    EXPECT_TRUE(grid.PasteText(u"a\tb\tc\nd\te\tf"_s, QRect(2, 5, 1, 1)).isEmpty());
     EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
     EXPECT_EQ(grid.Cell(3, 5), u"b"_s);
     EXPECT_EQ(grid.CopyText(QRect(2, 4, 2, 2)), u"\tx\na\tb"_s);
@@ -369,10 +372,10 @@ TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
     // Extending a selection: its first two cells across start the series, the source stays.
     grid.SetCell(1, 4, u"7"_s);
     grid.SetCell(2, 4, u"5"_s);
-    grid.FillSeries(QRect(1, 4, 2, 1), QRect(1, 4, 3, 1));
+    EXPECT_TRUE(grid.FillSeries(QRect(1, 4, 2, 1), QRect(1, 4, 3, 1)).isEmpty());
     EXPECT_EQ(grid.CopyText(QRect(1, 4, 3, 1)), u"7\t5\t3"_s);
     // A target that does not start with the source changes nothing.
-    grid.FillSeries(QRect(1, 4, 2, 1), QRect(2, 4, 2, 2));
+    EXPECT_TRUE(grid.FillSeries(QRect(1, 4, 2, 1), QRect(2, 4, 2, 2)).isEmpty());
     EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
 }
 
@@ -393,13 +396,13 @@ TEST_F(GrideModelTest, DateSeriesCountOnTheColumnsCalendar)
     // The date column of a sheet in Gregorian dates counts on that calendar, other columns on
     // the solar one, whatever the sheet.
     grid.setMiladiDate(true);
-    grid.PasteText(u"2024/02/28\n2024/02/29"_s, QRect(1, 1, 2, 3));
+    EXPECT_TRUE(grid.PasteText(u"2024/02/28\n2024/02/29"_s, QRect(1, 1, 2, 3)).isEmpty());
     EXPECT_EQ(grid.CopyText(QRect(1, 1, 2, 3)),
               u"2024/02/28\t2024/02/28\n2024/02/29\t2024/02/29\n2024/03/01\t2024/02/30"_s);
     grid.setMiladiDate(false);
     grid.SetCell(1, 1, u"1403/12/29"_s);
     grid.SetCell(1, 2, u"1403/12/30"_s);
-    grid.FillSeries(QRect(1, 1, 1, 2), QRect(1, 1, 1, 3));
+    EXPECT_TRUE(grid.FillSeries(QRect(1, 1, 1, 2), QRect(1, 1, 1, 3)).isEmpty());
     EXPECT_EQ(grid.Cell(1, 3), u"1404/01/01"_s);
 }
 

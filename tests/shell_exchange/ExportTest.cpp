@@ -7,6 +7,8 @@
 #include "ExchangeFixtures.h"
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
+#include "foundation/CurrencyFunctions.h"
+#include "sheet/QVGrideModel.h"
 #include "shell/exchange/CustomerExport.h"
 #include "shell/exchange/ExcelImport.h"
 #include "shell/exchange/ExchangeTexts.h"
@@ -257,6 +259,32 @@ TEST_F(Export, ACountTypedAsACalculationLeavesAsItsFigure)
     for (int r = 1; r <= expected.size(); ++r)
         cells.append(read.value().cell(r, 2));
     EXPECT_EQ(cells, expected);
+}
+
+// A count typed "+5" left for a spreadsheet as the text "+5", where "2x3" left as 6. Every text
+// the grid reads as a number leaves as the figure it makes, as the screen and the sums take it; a
+// number written out leaves as it shows, a percentage too, and a text that is no number as it is.
+TEST_F(Export, EveryTextTheGridReadsAsANumberLeavesAsItsFigure)
+{
+    QList<std::pair<QString, QString>> counts = {
+        {u"+5"_s, u"5"_s},  {u"+1,500"_s, u"1,500"_s}, {u"1.50"_s, u"1.50"_s},
+        {u"2x3"_s, u"6"_s}, {u"50%"_s, u"50%"_s},      {u"abc"_s, u"abc"_s},
+    };
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+        counts.append({typed, value ? Durvan::FloatCellText(*value, Durvan::DEFAULT_MONEY_DECIMALS) : typed});
+    FakeInvoice invoice;
+    QList<QStringList> rows;
+    QStringList expected;
+    for (const auto &[typed, written] : std::as_const(counts))
+    {
+        rows.append({u"پیچ"_s, typed, u"1"_s});
+        expected.append(written);
+    }
+    invoice.setRows(rows);
+    QStringList written;
+    for (const QStringList &row : Durvan::InvoiceTableRows(invoice.table, false))
+        written.append(row.value(1));
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(Export, TheCommandAsksForTheFileAndSaysHowItWent)

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -9,6 +11,7 @@
 #include "sheet/QVGrideModel.h"
 #include "shell/quickgoods/GoodsInsertion.h"
 #include "shell/quickgoods/InvoiceGoodsTarget.h"
+#include "support/TypedNumbers.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -118,4 +121,68 @@ TEST(InvoiceGoodsTarget, OrderedGoodsGoIntoTheInvoiceAsOneChangeWithTheChosenPri
     EXPECT_TRUE(target.CanAddRow());
     current = 0;
     EXPECT_EQ(target.CurrentRow(), 1);
+}
+
+// A quick-goods button whose value was changed to "abc" wrote it into the count cell, and the
+// row's formulas joined it into the sums (a payable of 1,000,100,009,000). Goods go in as the
+// user's write: a count the grid reads as a number comes in as that number, any other text is
+// left out and named once, the rest of the row coming in. The warehouse's goods the same way.
+TEST(InvoiceGoodsTarget, AGoodsCountTakesTheOneReadingOrIsLeftOutAndNamedOnce)
+{
+    QTemporaryDir dir;
+    const QString pack = dir.filePath(u"goods.qvd"_s);
+    QString counted = GOODS_SHEET;
+    counted.replace(u"Attrib=f,n,n,n,n,n"_s, u"Attrib=n,n,n,f$,f$,f$"_s);
+    SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(counted));
+    const int fee = bankFieldNumber(BankField::Fe);
+    const int count = bankFieldNumber(BankField::Count);
+    struct Road
+    {
+        const char *name;
+        std::function<void(InvoiceGoodsTarget &, const QString &typed)> put;
+    };
+    const Road roads[] = {
+        {"a quick-goods button",
+         [fee](InvoiceGoodsTarget &target, const QString &typed) {
+             QuickGoodsPick pick;
+             pick.fields = ordered(0, u"A"_s, 1, 1000, 800).fields;
+             pick.actionField = u"count"_s;
+             pick.priceIndex = fee;
+             pick.value = typed;
+             InsertQuickStockItem(target, pick);
+         }},
+        {"the warehouse's ordered goods",
+         [fee, count](InvoiceGoodsTarget &target, const QString &typed) {
+             OrderedGoods goods = ordered(0, u"A"_s, 1, 1000, 800);
+             goods.fields[count] = typed;
+             target.BeginChanges();
+             InsertOrderedGoods(target, {goods}, BANK_RESULT_ADD, fee);
+             target.EndChanges(true);
+         }},
+    };
+    for (const Road &road : roads)
+    {
+        for (const auto &[typed, value] : TypedNumbers::Readings())
+        {
+            SCOPED_TRACE(road.name);
+            SCOPED_TRACE(typed.toStdString());
+            Invoice invoice;
+            ASSERT_EQ(invoice.LoadSheet(pack), TSheetReadOutcome::Read);
+            QStringList told;
+            InvoiceGoodsTarget target(
+                invoice, [] { return 1; }, [&told](const QString &message) { told.append(message); });
+            road.put(target, typed);
+            const TQVGrideModel &table = *invoice.Table(0);
+            EXPECT_EQ(invoice.Cell(0, 2, 1), u"کالای A"_s) << "the rest of the row comes in";
+            if (value)
+            {
+                EXPECT_TRUE(told.isEmpty());
+                EXPECT_DOUBLE_EQ(table.CellValue(3, 1), *value);
+                continue;
+            }
+            EXPECT_EQ(table.Cell(3, 1), QString());
+            EXPECT_EQ(table.CellValue(5, 1), 0) << "no amount of a count left out";
+            EXPECT_EQ(told, QStringList{LeftOutCellsMessage({{1, u"Count"_s, typed}})});
+        }
+    }
 }

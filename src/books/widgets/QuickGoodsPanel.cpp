@@ -9,7 +9,9 @@
 #include "books/Warehouse.h"
 #include "books/widgets/BooksControls.h"
 #include "books/widgets/QVQBankSlider.h"
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/widgets/DurvanDialogs.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,6 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QString NOTHING_CHOSEN = u"موردی انتخاب نشده است!"_s;
+// %1 the value typed for a button.
+const QString NOT_A_COUNT =
+    u"مقدار «%1» عدد نیست؛ تعداد دکمه تغییری نکرد. عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s;
 } // namespace
 
 TQuickGoodsPanel::TQuickGoodsPanel(Durvan::Warehouse &warehouse, QWidget *parent)
@@ -174,6 +179,14 @@ void TQuickGoodsPanel::handleActionClick(Qt::MouseButton button, const QString &
                                     u"تغییر مقدار دسترسی سریع برای تعداد "_s + value)
             != Durvan::mrOk)
             return;
+        // The value goes into the count cell of every row the button adds: a text that is no
+        // number would leave the count out of the sums.
+        if (!takesCount(changed))
+        {
+            Durvan::ShowMessageDialog(NOT_A_COUNT.arg(Durvan::IsolatedInItsOwnDirection(changed.trimmed())), QString(),
+                                      0);
+            return;
+        }
         m_entries.SetActionValue(tile, index, changed);
         listChanged();
         return;
@@ -187,6 +200,19 @@ void TQuickGoodsPanel::handleActionClick(Qt::MouseButton button, const QString &
     pick.priceIndex = entry.PriceIndex;
     pick.value = value;
     m_onInsert(pick);
+}
+
+void TQuickGoodsPanel::setCountValue(std::function<std::optional<double>(const QString &text)> reading)
+{
+    m_countValue = std::move(reading);
+}
+
+bool TQuickGoodsPanel::takesCount(const QString &value) const
+{
+    // A button of no count would add goods without one.
+    if (value.trimmed().isEmpty())
+        return false;
+    return m_countValue ? m_countValue(value).has_value() : Durvan::IsValidNumber(value);
 }
 
 void TQuickGoodsPanel::setMenuTile(int tile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QFrame>
 
@@ -43,6 +44,11 @@ public:
 
     bool ApplyTheme(TQVTheme theme) override;
 
+    // How a count typed for a button is read: its number, 0 for a blank, nothing for a text that
+    // is no number (the invoice's one reading of number texts). Until one is given, only a plain
+    // number is taken.
+    void setCountValue(std::function<std::optional<double>(const QString &text)> reading);
+
     const Durvan::QuickAccessList &entries() const { return m_entries; }
     TQVQBankSlider *slider() const { return m_slider; }
     QMenu *tileMenu() const { return pmQSBankButton; }
@@ -59,6 +65,9 @@ public:
 private:
     void listChanged();
     bool menuTileChosen();
+    // A button's new value: a number or a calculation the invoice takes for a count; anything
+    // else is refused with a message.
+    bool takesCount(const QString &value) const;
 
     Durvan::Warehouse &m_warehouse;
     Durvan::QuickAccessList m_entries;
@@ -70,4 +79,5 @@ private:
     std::function<void(const QStringList &)> m_onListChanged;
     std::function<void()> m_onAddRequested;
     std::function<void()> m_onCloseRequested;
+    std::function<std::optional<double>(const QString &)> m_countValue;
 };

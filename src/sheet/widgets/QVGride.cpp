@@ -18,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -102,6 +104,10 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
 
     connect(m_model, &TQVGrideModel::CellsChanged, this, &TQVGride::CellsChanged);
     connect(m_model, &TQVGrideModel::Changed, this, &TQVGride::Changed);
+    // Told once the editor has let go of the cell, not from inside its commit.
+    connect(m_model, &TQVGrideModel::UserTextLeftOut, this, [this](const QList<Durvan::LeftOutCell> &cells) {
+        QTimer::singleShot(0, this, [cells] { tellLeftOut(cells); });
+    });
     connect(m_model, &TQVGrideModel::FooterChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &TQVGrideModel::LayoutChanged, this, &TQVGride::UpdateColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -314,8 +320,25 @@ void TQVGride::PasteClipboard()
 {
     const QRect cells = SelectedCells();
     if (cells.isValid())
-        m_model->PasteText(QGuiApplication::clipboard()->text(), cells,
-                           [this](int col, int row) { return CanEdit(col, row); });
+        tellLeftOut(m_model->PasteText(QGuiApplication::clipboard()->text(), cells,
+                                       [this](int col, int row) { return CanEdit(col, row); }));
+}
+
+void TQVGride::ClearSelectedCells()
+{
+    const QRect cells = SelectedCells();
+    QMap<std::pair<int, int>, QString> blanks;
+    for (int r = cells.top(); r <= cells.bottom(); ++r)
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            blanks.insert({c, r}, QString());
+    // A blank is taken by every column.
+    tellLeftOut(m_model->WriteUserCells(blanks, [this](int col, int row) { return CanEdit(col, row); }));
+}
+
+void TQVGride::tellLeftOut(const QList<Durvan::LeftOutCell> &leftOut)
+{
+    if (!leftOut.isEmpty())
+        Durvan::ShowMessageDialog(Durvan::LeftOutCellsMessage(leftOut), QString(), 0);
 }
 
 bool TQVGride::CanEdit(int col, int row)

@@ -110,8 +110,11 @@ public:
     // The selected cells in grid addresses; the current cell when nothing is selected.
     QRect SelectedCells() const;
     void CopySelection() const;
-    // Pastes the clipboard into the selection; cells the edit hook refuses keep their text.
+    // Pastes the clipboard into the selection; cells the edit hook refuses keep their text. A text
+    // a number column refuses is left out, and the user is told once which.
     void PasteClipboard();
+    // Empties the selected cells the edit hook lets the user write.
+    void ClearSelectedCells();
     // Cut, copy or paste in the text of the cell being edited; false, and nothing done, while no
     // cell is being edited.
     enum class EditorCommand
@@ -202,6 +205,8 @@ protected:
 
 private:
     friend class TQVGrideDelegate;
+    // Tells the user once of the cells a paste or a fill left out.
+    static void tellLeftOut(const QList<Durvan::LeftOutCell> &leftOut);
     void editorTextEdited(QLineEdit *editor, int col, int row);
     void textEditorChanged(QPlainTextEdit *editor, int col, int row);
     // The look-up's completion of what `editor` holds, the added part selected so that typing

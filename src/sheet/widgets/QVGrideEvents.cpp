@@ -299,7 +299,8 @@ bool TQVGride::fillDrag(QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease)
     {
         m_fillDragging = false;
-        m_model->FillSeries(m_fillSource, m_fillTarget, [this](int col, int row) { return CanEdit(col, row); });
+        tellLeftOut(m_model->FillSeries(m_fillSource, m_fillTarget,
+                                        [this](int col, int row) { return CanEdit(col, row); }));
         return true;
     }
     return false;

@@ -186,8 +186,9 @@ void TfrmSetCells::btnOKClick()
         QList<QPoint> cells;
         for (const QModelIndex &index : m_grid->View()->selectionModel()->selectedIndexes())
             cells.append(QPoint(index.column(), index.row() + 1));
-        // Cell by cell, so the selection survives for the next fill.
-        const Durvan::GroupFillOutcome outcome = Durvan::GroupFillCells(*m_grid->Model(), cells, Params());
+        // The cells' texts change, not the rows, so the selection survives for the next fill.
+        QList<Durvan::LeftOutCell> leftOut;
+        const Durvan::GroupFillOutcome outcome = Durvan::GroupFillCells(*m_grid->Model(), cells, Params(), &leftOut);
         if (outcome == Durvan::GroupFillOutcome::MissingFile)
         {
             Durvan::ShowMessageDialog(u"فایل انتخابی وجود ندارد!"_s, QString(), OkButtonOnly);
@@ -195,6 +196,8 @@ void TfrmSetCells::btnOKClick()
         }
         if (outcome == Durvan::GroupFillOutcome::ReadFailed)
             Durvan::ShowMessageDialog(u"امکان دسترسی به فایل وجود ندارد!"_s, QString(), OkButtonOnly);
+        if (!leftOut.isEmpty())
+            Durvan::ShowMessageDialog(Durvan::LeftOutCellsMessage(leftOut), QString(), OkButtonOnly);
     }
     done(QDialog::Accepted);
 }

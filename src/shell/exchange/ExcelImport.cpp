@@ -1,7 +1,6 @@
 #include "shell/exchange/ExcelImport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -20,9 +19,6 @@ namespace Durvan
 {
 namespace
 {
-// The cells a message lists by name; the rest are counted.
-constexpr qsizetype LEFT_OUT_LISTED = 10;
-
 const QList<std::pair<QString, ExcelSwitch::Kind>> SWITCHES = {
     {u"/iexcel:"_s, ExcelSwitch::Kind::File},
     {u"/iexcel_from:"_s, ExcelSwitch::Kind::From},
@@ -56,24 +52,6 @@ QList<RowWrites> rowWrites(const Worksheet &sheet, int from, int to, const QList
     }
     return rows;
 }
-// A cell's text as the table keeps it, or nothing for a text a number column does not take. A
-// number column reads its cells as the grid does: a number or a calculation as it came, but a
-// number in exponent form ("2e3", as a spreadsheet or CSV file may write it) as its plain figure,
-// so that the file and the exports keep the number the cell shows. Every other column takes any
-// text as it came.
-std::optional<QString> keptText(const TQVGrideModel &table, int col, const QString &text)
-{
-    if (!table.IsFloatOnlyColumn(col))
-        return text;
-    const NumberReading::Kind kind = ReadNumberText(text).kind;
-    if (kind == NumberReading::Kind::Text || kind == NumberReading::Kind::OutOfRange)
-        return std::nullopt;
-    double value = 0;
-    if (!ReadExponentNumber(text, value) || !std::isfinite(value))
-        return text;
-    return FloatToGeneralText(value);
-}
-
 // Whether a cell the user may edit: only those make a row non-empty.
 bool countsForEmptiness(const TQVGrideModel &table, const TConfigDataTable &config, int col, int row)
 {
@@ -251,7 +229,7 @@ RowsImport ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &con
         {
             if (target >= table.ColCount())
                 continue;
-            if (const std::optional<QString> cell = keptText(table, target, text))
+            if (const std::optional<QString> cell = table.UserCellText(target, text))
                 kept.append({target, *cell});
             else
                 import.leftOut.append({writes.row, table.Cell(target, 0), text});
@@ -279,11 +257,15 @@ RowsImport ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &con
     table.BeginUpdate();
     if (rowCount > table.DataRowCount())
         table.setDataRowCount(rowCount);
+    QMap<std::pair<int, int>, QString> cells;
     for (qsizetype i = 0; i < rows.size(); ++i)
     {
         for (const auto &[target, text] : rows.at(i))
-            table.SetCell(target, import.landed.at(i), text);
+            cells.insert({target, import.landed.at(i)}, text);
     }
+    // Through the rule every user's write keeps; what it refuses was named above already.
+    [[maybe_unused]] const QList<LeftOutCell> refused = table.WriteUserCells(cells);
+    Q_ASSERT(refused.isEmpty());
     table.UpdateRadif();
     table.EndUpdate();
     import.rows = static_cast<int>(rows.size());
@@ -341,25 +323,6 @@ RowsImport ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &she
     if (invoice.NewNumberOnExport())
         invoice.NewNumber();
     return import;
-}
-
-QString LeftOutCellsMessage(const QList<LeftOutCell> &cells)
-{
-    if (cells.isEmpty())
-        return {};
-    QStringList lines{ImportTexts::LeftOutCells};
-    for (const LeftOutCell &cell : cells.mid(0, LEFT_OUT_LISTED))
-    {
-        // The text as it reads in the file, whatever the sentence's direction around it:
-        // "(1+2)*2" would read "2*(1+2)" in a Persian line, and "۱۲ عدد" set left to right
-        // "عدد ۱۲".
-        lines.append(ImportTexts::LeftOutCell.arg(QString::number(cell.row), cell.column.trimmed(),
-                                                  IsolatedInItsOwnDirection(cell.text.trimmed())));
-    }
-    if (cells.size() > LEFT_OUT_LISTED)
-        lines.append(ImportTexts::LeftOutMore.arg(cells.size() - LEFT_OUT_LISTED));
-    lines.append(ImportTexts::LeftOutHint);
-    return lines.join(u'\n');
 }
 
 QStringList InvoiceTargetList(const TQVGrideModel &table)

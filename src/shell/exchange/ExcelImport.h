@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "exchange/Workbook.h"
+#include "sheet/LeftOutCells.h"
 
 class TQVGrideModel;
 struct TConfigDataTable;
@@ -62,25 +63,14 @@ QList<QStringList> MappedRows(const Worksheet &sheet, int from, int to, const QL
 // columns do not count.
 bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int row);
 
-// A worksheet cell that a number column of the table did not take: a text that is neither a
-// number nor a calculation the grid works out ("(1+2)*2", "2×3", "N/A"). The grid refuses such a
-// text at its keys; taken in, the formulas would join it to the numbers beside it as text.
-struct LeftOutCell
-{
-    int row = 0;    // the worksheet row, from 1, as the import window numbers it
-    QString column; // the caption of the table column it was meant for
-    QString text;   // the cell's text as it came
-
-    bool operator==(const LeftOutCell &) const = default;
-};
-
 // What an import of rows did.
 struct RowsImport
 {
     // The worksheet rows written, and the data row (from 1) each went into.
     int rows = 0;
     QList<int> landed;
-    // The cells left out, in worksheet order; the rest of their rows came in.
+    // The cells a number column did not take, by worksheet row, in worksheet order; the rest of
+    // their rows came in. LeftOutCellsMessage names them.
     QList<LeftOutCell> leftOut;
 };
 
@@ -101,9 +91,6 @@ using KeepNegativeRows = std::function<bool(const QList<int> &rows)>;
 // `keepNegative`; when it refuses them the table is as before and nothing comes back.
 RowsImport ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
                                  const QList<int> &choices, const KeepNegativeRows &keepNegative = {});
-// What the user is told of the cells an import left out: each with its worksheet row, its
-// column's caption and its text, the first few only when there are many. Empty for none.
-QString LeftOutCellsMessage(const QList<LeftOutCell> &cells);
 // The list the dialog offers for an invoice table: a blank item (not imported), then the
 // captions of every column of the table, column 0 first.
 QStringList InvoiceTargetList(const TQVGrideModel &table);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "sheet/LeftOutCells.h"
+
 // The texts of the spreadsheet import and export, as the user reads them.
 namespace Durvan::ImportTexts
 {
@@ -31,15 +33,12 @@ inline const QString NegativeRowsQuestion = QStringLiteral(
     "با ستون‌هایی که انتخاب شده، این ردیف‌های فاکتور مبلغ منفی می‌گیرند: %1\n"
     "شاید ستونی از فایل به جای ستون دیگری گرفته شده است (مثلاً قیمت به جای تخفیف).\n\n"
     "ردیف‌ها با همین ستون‌ها وارد شوند؟ با «خیر» چیزی وارد نمی‌شود و می‌توانید ستون‌ها را درست کنید.");
-// Told after an import that left texts that are no number out of the number columns: a line for
-// the cells, one per cell (%1 the worksheet row, %2 the column's caption, %3 the text), the count
-// of those not listed, and what to do.
-inline const QString LeftOutCells = QStringLiteral(
-    "این خانه‌ها عدد نیستند و در ستون‌های عددی فاکتور وارد نشدند؛ بقیه خانه‌ها وارد شدند:");
-inline const QString LeftOutCell = QStringLiteral("سطر %1، ستون «%2»: «%3»");
-inline const QString LeftOutMore = QStringLiteral("و %1 خانه دیگر");
-inline const QString LeftOutHint = QStringLiteral(
-    "این خانه‌ها را در فاکتور با عددی یا محاسبه‌ای ساده مانند 2x3 پر کنید.");
+// Told after an import that left texts that are no number out of the number columns, as after a
+// paste or a fill.
+inline const QString &LeftOutCells = LeftOutTexts::Cells;
+inline const QString &LeftOutCell = LeftOutTexts::Cell;
+inline const QString &LeftOutMore = LeftOutTexts::More;
+inline const QString &LeftOutHint = LeftOutTexts::Hint;
 } // namespace Durvan::ImportTexts
 
 namespace Durvan::ExportTexts

@@ -1,6 +1,7 @@
 #include "shell/quickgoods/InvoiceGoodsTarget.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "books/DataMem.h"
 #include "foundation/CurrencyFunctions.h"
@@ -11,8 +12,9 @@
 
 namespace Durvan
 {
-InvoiceGoodsTarget::InvoiceGoodsTarget(Invoice &invoice, std::function<int()> currentRow)
-    : m_invoice(invoice), m_currentRow(std::move(currentRow))
+InvoiceGoodsTarget::InvoiceGoodsTarget(Invoice &invoice, std::function<int()> currentRow,
+                                       std::function<void(const QString &message)> tell)
+    : m_invoice(invoice), m_currentRow(std::move(currentRow)), m_tell(std::move(tell))
 {
 }
 
@@ -80,7 +82,10 @@ int InvoiceGoodsTarget::CurrentRow() const
 
 void InvoiceGoodsTarget::SetCell(int col, int row, const QString &text)
 {
-    m_invoice.SetCell(m_invoice.ActiveTable(), col, row, text);
+    if (TQVGrideModel *grid = table())
+        m_leftOut.append(grid->WriteUserCell(col, row, text));
+    if (m_changes == 0)
+        tellLeftOut();
 }
 
 int InvoiceGoodsTarget::EndFieldOfField(int field) const
@@ -111,12 +116,22 @@ void InvoiceGoodsTarget::SetEndField(int index, const QString &text)
 // marks the document changed from that announcement.
 void InvoiceGoodsTarget::BeginChanges()
 {
+    ++m_changes;
     m_invoice.beginBatch();
 }
 
 void InvoiceGoodsTarget::EndChanges(bool)
 {
     m_invoice.endBatch();
+    if (m_changes > 0 && --m_changes == 0)
+        tellLeftOut();
+}
+
+void InvoiceGoodsTarget::tellLeftOut()
+{
+    const QList<LeftOutCell> leftOut = std::exchange(m_leftOut, {});
+    if (!leftOut.isEmpty() && m_tell)
+        m_tell(LeftOutCellsMessage(leftOut));
 }
 
 TQVGrideModel *InvoiceGoodsTarget::table() const

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "sheet/LeftOutCells.h"
 #include "shell/quickgoods/GoodsInsertion.h"
 
 class Invoice;
@@ -12,12 +13,15 @@ namespace Durvan
 {
 // Goods go into the invoice itself: its active table and its end-calculation fields, written
 // through the invoice as one change with one recalculation. Only the cursor comes from the
-// screen.
+// screen. The goods' texts are a user's write into the table: a number column leaves out a text
+// that is no number (a quick-goods button's old "abc" as much as a pasted one), and `tell` names
+// what was left out once, at the end of the change.
 class InvoiceGoodsTarget final : public IGoodsTarget
 {
 public:
     // `currentRow` gives the active grid's current data row (0 or less for none).
-    InvoiceGoodsTarget(Invoice &invoice, std::function<int()> currentRow);
+    InvoiceGoodsTarget(Invoice &invoice, std::function<int()> currentRow,
+                       std::function<void(const QString &message)> tell = {});
 
     bool HasTables() const override;
     bool BankForEC() const override;
@@ -46,7 +50,12 @@ private:
     TQVGrideModel *table() const;
     const TConfigDataTable *config() const;
 
+    void tellLeftOut();
+
     Invoice &m_invoice;
     std::function<int()> m_currentRow;
+    std::function<void(const QString &)> m_tell;
+    QList<LeftOutCell> m_leftOut;
+    int m_changes = 0;
 };
 } // namespace Durvan

@@ -60,8 +60,9 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, Invoice &invoice, const 
                                    IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
     : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_files(files),
-      m_quickGoods(quickGoods),
-      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(invoice, [&grids] { return cursorRow(grids); }))
+      m_quickGoods(quickGoods), m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(
+                                    invoice, [&grids] { return cursorRow(grids); },
+                                    [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); }))
 {
     if (services.CreateCustomerWindow)
         m_customers = services.CreateCustomerWindow(&window.widget());

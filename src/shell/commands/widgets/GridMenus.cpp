@@ -39,8 +39,7 @@ GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QAction *autoHeig
             return;
         g->CopySelection();
         // Cutting empties the cells the user may write; the others keep their text.
-        const QRect cells = g->SelectedCells();
-        g->Model()->PasteText(QString(), cells, [g](int col, int row) { return g->CanEdit(col, row); });
+        g->ClearSelectedCells();
     });
     QAction *paste = addAction(pmGride, u"actTPaste"_s, Texts::MenuPaste);
     paste->setShortcut(QKeySequence::Paste);
