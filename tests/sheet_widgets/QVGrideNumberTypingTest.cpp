@@ -65,19 +65,24 @@ TEST_F(NumberTypingTest, AnExponentIsNeverRewrittenBeforeItIsFinished)
     {
         QString keys;
         QString kept;
+        // What the cell holds once left: an exponent form as the figure it stands for, as an
+        // imported one is, so that the file and the exports carry the number the cell shows.
+        QString held;
         double value;
         QString shown;
         int refused;
     };
     const Case cases[] = {
-        {u"1e10"_s, u"1e10"_s, 1e10, u"10,000,000,000"_s, 0},
-        {u"2e12"_s, u"2e12"_s, 2e12, u"2,000,000,000,000"_s, 0},
-        {u"2.5E3"_s, u"2.5E3"_s, 2500, u"2,500"_s, 0},
-        {u"1e-3"_s, u"1e-3"_s, 0.001, u"0.001"_s, 0},
+        {u"1e10"_s, u"1e10"_s, u"10000000000"_s, 1e10, u"10,000,000,000"_s, 0},
+        {u"2e12"_s, u"2e12"_s, u"2000000000000"_s, 2e12, u"2,000,000,000,000"_s, 0},
+        {u"2.5E3"_s, u"2.5E3"_s, u"2500"_s, 2500, u"2,500"_s, 0},
+        {u"1e-3"_s, u"1e-3"_s, u"0.001"_s, 0.001, u"0.001"_s, 0},
         // The key that takes the figure past the amounts, and every one after it, is refused.
-        {u"1e400"_s, u"1e4"_s, 1e4, u"10,000"_s, 2},
-        {u"1234567890123456789012345"_s, u"123,456,789,012,345"_s, 123456789012345, u"123,456,789,012,345"_s, 10},
-        {u"99999999999999x999"_s, u"99,999,999,999,999x9"_s, 899999999999991, u"99,999,999,999,999x9"_s, 2},
+        {u"1e400"_s, u"1e4"_s, u"10000"_s, 1e4, u"10,000"_s, 2},
+        {u"1234567890123456789012345"_s, u"123,456,789,012,345"_s, u"123,456,789,012,345"_s, 123456789012345,
+         u"123,456,789,012,345"_s, 10},
+        {u"99999999999999x999"_s, u"99,999,999,999,999x9"_s, u"99,999,999,999,999x9"_s, 899999999999991,
+         u"99,999,999,999,999x9"_s, 2},
     };
     for (const Case &c : cases)
     {
@@ -91,7 +96,7 @@ TEST_F(NumberTypingTest, AnExponentIsNeverRewrittenBeforeItIsFinished)
         if (c.refused > 0)
             EXPECT_EQ(QToolTip::text(), Durvan::SheetTexts::NumberCellTooLarge);
         leaveCell();
-        EXPECT_EQ(grid.Model()->Cell(AMOUNT, 1), c.kept);
+        EXPECT_EQ(grid.Model()->Cell(AMOUNT, 1), c.held);
         EXPECT_DOUBLE_EQ(grid.Model()->CellValue(AMOUNT, 1), c.value);
         EXPECT_EQ(grid.Model()->index(0, AMOUNT).data().toString(), c.shown);
     }

@@ -8,7 +8,9 @@
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
 #include "foundation/CurrencyFunctions.h"
+#include "sheet/NumberReading.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "shell/exchange/CustomerExport.h"
 #include "shell/exchange/ExcelImport.h"
 #include "shell/exchange/ExchangeTexts.h"
@@ -263,7 +265,8 @@ TEST_F(Export, ACountTypedAsACalculationLeavesAsItsFigure)
 
 // A count typed "+5" left for a spreadsheet as the text "+5", where "2x3" left as 6. Every text
 // the grid reads as a number leaves as the figure it makes, as the screen and the sums take it; a
-// number written out leaves as it shows, a percentage too, and a text that is no number as it is.
+// number written out leaves as it shows, a percentage too, a figure no amount holds (which only a
+// file puts in a cell) as the screen shows it, out of range, and a text that is no number as it is.
 TEST_F(Export, EveryTextTheGridReadsAsANumberLeavesAsItsFigure)
 {
     QList<std::pair<QString, QString>> counts = {
@@ -271,7 +274,9 @@ TEST_F(Export, EveryTextTheGridReadsAsANumberLeavesAsItsFigure)
         {u"2x3"_s, u"6"_s}, {u"50%"_s, u"50%"_s},      {u"abc"_s, u"abc"_s},
     };
     for (const auto &[typed, value] : TypedNumbers::Readings())
-        counts.append({typed, value ? Durvan::FloatCellText(*value, Durvan::DEFAULT_MONEY_DECIMALS) : typed});
+        counts.append({typed, value ? Durvan::FloatCellText(*value, Durvan::DEFAULT_MONEY_DECIMALS)
+                              : Durvan::IsBeyondAmounts(typed) ? Durvan::SheetTexts::AmountOutOfRange
+                                                               : typed});
     FakeInvoice invoice;
     QList<QStringList> rows;
     QStringList expected;
