@@ -30,6 +30,11 @@ bool RanOutOfRoom(const QFileDevice *file, const QString &folder, qint64 needed)
 {
     if (errno == ENOSPC || errno == EDQUOT || (file && file->error() == QFileDevice::ResourceError))
         return true;
+    return HasNoRoom(folder, needed);
+}
+
+bool HasNoRoom(const QString &folder, qint64 needed)
+{
     if (folder.isEmpty())
         return false;
     const QStorageInfo storage(existingFolder(folder));

@@ -16,6 +16,9 @@ inline const QString DISK_FULL_TEXT = QStringLiteral("دیسک پر است و ج
 // Whether a failed write into `folder` ran out of room: the device said so (or errno does), or
 // the folder's file system has less room than the `needed` bytes the write was to take.
 bool RanOutOfRoom(const QFileDevice *file, const QString &folder, qint64 needed = 0);
+// Whether `folder`'s file system (or that of its nearest folder that is there) has less room than
+// `needed` bytes, at least one.
+bool HasNoRoom(const QString &folder, qint64 needed = 0);
 // Whether SQLite refused a statement because the disk (or the database's page limit) is full.
 bool RanOutOfRoom(const QSqlError &error);
 

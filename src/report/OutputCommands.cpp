@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/FileFunctions.h"
+#include "foundation/WriteFailure.h"
 #include "report/OutputTexts.h"
 #include "report/ReportDocumentExport.h"
 #include "sheet/SheetTexts.h"
@@ -124,7 +125,8 @@ Result<QStringList> OutputCommands::exportReport(ExportKind kind, const std::fun
     }
     if (!written)
     {
-        m_host.ShowMessage(OutputTexts::ExportFailed + u'\n' + path + u'\n' + written.error().message);
+        m_host.ShowMessage(OutputTexts::ExportFailed + u'\n' + PathForReading(path) + u'\n'
+                           + WriteFailureLine(path, written.error().message));
         m_host.NumberOnPaper(false);
         return written;
     }

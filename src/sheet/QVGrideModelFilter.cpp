@@ -7,9 +7,24 @@
 #include <QSet>
 
 #include "foundation/CurrencyFunctions.h"
+#include "sheet/ECAmount.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan;
+
+namespace
+{
+// A figure's entry in the filter is the figure as its cell shows it: rounded to the invoice's
+// decimals alone, a count of 0.001 was offered as 0, an entry no cell showed.
+QString filterText(const QString &cell, bool figureColumn, int decimals)
+{
+    if (!figureColumn || !ReadsAsNumber(cell))
+        return cell;
+    const double value = StrToFloatLoose(cell, 0);
+    return FitsAmount(value) ? ShownFigureText(cell, value, decimals) : SheetTexts::AmountOutOfRange;
+}
+} // namespace
 
 QStringList TQVGrideModel::FilterItems(int col) const
 {
@@ -19,9 +34,7 @@ QStringList TQVGrideModel::FilterItems(int col) const
     QStringList items;
     for (int r = 1; r <= AllDataRowCount(); ++r)
     {
-        const QString text = IsFloatOnlyColumn(col) && ReadsAsNumber(m_cells.at(r).at(col))
-                                 ? AutoFormatNumberText(m_cells.at(r).at(col), MoneyDecimals())
-                                 : m_cells.at(r).at(col);
+        const QString text = filterText(m_cells.at(r).at(col), IsFloatOnlyColumn(col), MoneyDecimals());
         if (text.trimmed().isEmpty() || seen.contains(text))
             continue;
         seen.insert(text);
@@ -90,9 +103,8 @@ void TQVGrideModel::applyFilter()
                 auto answer = test.answers.constFind(cell);
                 if (answer == test.answers.cend())
                 {
-                    const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
                     answer = test.answers.insert(
-                        cell, test.accepted.contains(number ? AutoFormatNumberText(cell, MoneyDecimals()) : cell));
+                        cell, test.accepted.contains(filterText(cell, IsFloatOnlyColumn(test.col), MoneyDecimals())));
                 }
                 shown = *answer;
                 if (!shown)

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 
 #include "backup/SqliteFile.h"
-#include "foundation/DatabaseDamage.h"
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/WriteFailure.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/OptionsTexts.h"
 
@@ -42,17 +42,6 @@ bool isDatabase(const QString &name)
     return name.endsWith(u".db3"_s, Qt::CaseInsensitive);
 }
 
-// Why a folder took nothing, in our words: full, or not writable, else the system's words on a
-// detail line.
-QString folderFailure(const QString &folder, const QString &said)
-{
-    if (said == DISK_FULL_TEXT || RanOutOfRoom(nullptr, folder))
-        return DISK_FULL_TEXT;
-    if (QFileInfo(folder).isDir() && !QFileInfo(folder).isWritable())
-        return OptionsTexts::FolderNotWritable.arg(FolderForReading(folder));
-    return FailureDetailLine(said);
-}
-
 Result<void> copyFile(const QString &source, const QString &target)
 {
     const QString folder = QFileInfo(target).absolutePath();
@@ -75,7 +64,7 @@ Result<void> copyFile(const QString &source, const QString &target)
     // The user hears which file, and why in our words: the system's and SQLite's English ("database
     // or disk is full", "Read-only file system") alone said neither.
     return makeError(CopyFailed, OptionsTexts::DataFileNotCopied.arg(QFileInfo(target).fileName()) + u"\r\n"_s
-                                     + folderFailure(folder, said));
+                                     + FolderWriteFailureLine(folder, said));
 }
 
 QString failureMessage(const QString &error)
@@ -121,7 +110,8 @@ Result<void> CopyDataFiles(const QString &fromFolder, const QString &toFolder, c
         QString parent = to;
         while (!QFileInfo(parent).isDir() && parent != QFileInfo(parent).absolutePath())
             parent = QFileInfo(SetPathDelimiter(parent, false)).absolutePath();
-        return makeError(CopyFailed, said == DISK_FULL_TEXT ? said : folderFailure(parent, FolderForReading(to)));
+        return makeError(CopyFailed,
+                         said == DISK_FULL_TEXT ? said : FolderWriteFailureLine(parent, FolderForReading(to)));
     }
     QStringList copied;
     for (const QString &name : toCopy)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/WriteFailure.h"
+
 // What the options window says and offers; copied from the program's own texts.
 namespace Durvan::OptionsTexts
 {
@@ -36,8 +38,7 @@ inline const QString FolderChangeIncomplete = QStringLiteral(
     "عملیات تغییر آدرس کامل نشد، لطفا فایل راهنمای نرم افزار دوروان را برای اطلاعات بیشتر مطالعه نمایید.");
 // Our own: which data file the move could not write, and why, in place of the system's words.
 inline const QString DataFileNotCopied = QStringLiteral("فایل %1 در پوشه مقصد نوشته نشد.");
-inline const QString FolderNotWritable =
-    QStringLiteral("پوشه %1 فقط خواندنی است یا اجازه نوشتن در آن را ندارید؛ چیزی تغییر نکرد.");
+inline const QString FolderNotWritable = FOLDER_NOT_WRITABLE_TEXT;
 inline const QString SmsApi = QStringLiteral("سرویس پیامک نرم افزاری کوارولتون");
 inline const QString SmsRemote = QStringLiteral("سرویس اختصاصی");
 inline const QString TestSend = QStringLiteral("ارسال آزمایشی");

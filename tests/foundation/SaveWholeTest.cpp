@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "foundation/DatabaseDamage.h"
 #include "foundation/DiskFull.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
+#include "foundation/WriteFailure.h"
 #include "support/SmallDisk.h"
 #include "support/TempHome.h"
 
@@ -61,5 +64,34 @@ TEST(SaveWhole, OnAFullDiskTheOldFileStaysAndTheDiskIsNamed)
 
     EXPECT_EQ(readAll(path), "[old]\n");
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{u"filler"_s, u"list.ini"_s}));
+}
+
+// A failed write is one line in our words; what the system said stays on the detail line alone,
+// without a writer's own "cannot write PATH:" in front of it (a picture's later page included).
+TEST(WriteFailure, EachCauseIsOneLineInOurWords)
+{
+    const DurvanTest::TempHome home;
+    const QString folder = home.path();
+    const QString file = folder + u"/فاکتور.jpg"_s;
+    const QString missing = folder + u"/نیست"_s;
+    const struct
+    {
+        QString path;
+        QString said;
+        QString line;
+    } cases[] = {
+        {file, Durvan::DISK_FULL_TEXT, Durvan::DISK_FULL_TEXT},
+        {file, u"cannot write "_s + file + u": Is a directory"_s, Durvan::FAILURE_DETAIL_TEXT + u"Is a directory"_s},
+        {file, u"cannot write "_s + folder + u"/فاکتور_2.jpg: Input/output error"_s,
+         Durvan::FAILURE_DETAIL_TEXT + u"Input/output error"_s},
+        {file, u"Input/output error"_s, Durvan::FAILURE_DETAIL_TEXT + u"Input/output error"_s},
+        {missing + u"/x.pdf"_s, u"No such file or directory"_s,
+         Durvan::FOLDER_MISSING_TEXT.arg(Durvan::FolderForReading(missing))},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.said.toStdString());
+        EXPECT_EQ(Durvan::WriteFailureLine(c.path, c.said), c.line);
+    }
 }
 } // namespace

@@ -309,6 +309,31 @@ TEST_F(GrideModelTest, HeaderFilterHidesRowsButKeepsThemInTheData)
     EXPECT_EQ(grid.FooterText(2), u"1,109"_s);
 }
 
+// A count of 0.001 shows as 0.001 in its cell, but the filter list offered it as 0 (rounded to the
+// invoice's decimals), beside a real 0: the two could not be told apart or picked alone.
+TEST_F(GrideModelTest, HeaderFilterOffersSmallFiguresAsTheirCellsShowThem)
+{
+    make(4, u"n,n,f$,n"_s,
+         {{u"a"_s, u"0.001"_s, u"A"_s},
+          {u"b"_s, u"0"_s, u"B"_s},
+          {u"c"_s, u"2.5"_s, u"C"_s},
+          {u"d"_s, u"0.001"_s, u"D"_s}});
+    QStringList shown;
+    for (int r = 1; r <= grid.DataRowCount(); ++r)
+        shown.append(grid.DisplayText(2, r));
+    ASSERT_EQ(shown.at(0), shown.at(3));
+    EXPECT_NE(shown.at(0), shown.at(1)) << "0.001 shows apart from 0";
+    EXPECT_EQ(grid.FilterItems(2), (QStringList{shown.at(1), shown.at(0), shown.at(2)}));
+
+    grid.SetColumnFilter(2, {shown.at(0)});
+    ASSERT_EQ(grid.DataRowCount(), 2);
+    EXPECT_EQ(grid.Cell(1, 1), u"a"_s);
+    EXPECT_EQ(grid.Cell(1, 2), u"d"_s);
+    grid.SetColumnFilter(2, {shown.at(1)});
+    ASSERT_EQ(grid.DataRowCount(), 1);
+    EXPECT_EQ(grid.Cell(1, 1), u"b"_s);
+}
+
 TEST_F(GrideModelTest, RowsAddedUnderAFilterShowUntilItIsApplied)
 {
     make(3, u"n,n,$"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}, {u"a"_s, u"3"_s}, {u"b"_s, u"4"_s}});

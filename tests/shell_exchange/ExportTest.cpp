@@ -8,6 +8,8 @@
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/WriteFailure.h"
 #include "sheet/NumberReading.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetTexts.h"
@@ -312,7 +314,12 @@ TEST_F(Export, TheCommandAsksForTheFileAndSaysHowItWent)
     ui.file = path(u"no/such/folder/x.csv"_s);
     ui.index = 2;
     EXPECT_FALSE(Durvan::ExportInvoice(invoice, csv(), ui));
-    EXPECT_EQ(ui.messages, (QStringList{T::Done, T::Done, T::FileAccessError}));
+    // Which file, and why, in our words: the folder is not there.
+    EXPECT_EQ(
+        ui.messages,
+        (QStringList{T::Done, T::Done,
+                     T::FileAccessError + u'\n' + Durvan::PathForReading(ui.file) + u'\n'
+                         + Durvan::FOLDER_MISSING_TEXT.arg(Durvan::FolderForReading(path(u"no/such/folder"_s)))}));
 
     const QList<std::tuple<int, QString, QString>> names = {
         {1, u"a"_s, u"a.xlsx"_s},          {1, u"a.XLSX"_s, u"a.XLSX"_s}, {2, u"b.Csv"_s, u"b.Csv"_s},

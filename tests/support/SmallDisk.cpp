@@ -82,4 +82,11 @@ void FillDisk(const QString &folder)
     {
     }
 }
+
+bool MakeReadOnly(const QString &folder)
+{
+    QProcess remount;
+    remount.start(u"mount"_s, {u"-o"_s, u"remount,ro"_s, folder});
+    return remount.waitForFinished() && remount.exitStatus() == QProcess::NormalExit && remount.exitCode() == 0;
+}
 } // namespace DurvanTest

@@ -25,4 +25,6 @@ QString SmallDiskFolder();
 QString SmallDiskOrRunThere(int kilobytes);
 // Fills the small disk up to its last block with a file of its own.
 void FillDisk(const QString &folder);
+// Mounts the small disk again read-only: no one, root included, writes into it after.
+bool MakeReadOnly(const QString &folder);
 } // namespace DurvanTest

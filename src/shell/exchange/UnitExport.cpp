@@ -6,6 +6,7 @@
 #include "exchange/WorkbookWriter.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
+#include "foundation/WriteFailure.h"
 #include "report/OutputTexts.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetTexts.h"
@@ -85,12 +86,15 @@ QStringList captions(const TFieldCap &fields)
     return texts;
 }
 
-bool reported(const Result<void> &written, IExportUi &ui)
+bool reported(const Result<void> &written, const QString &path, IExportUi &ui)
 {
     if (!written)
     {
         qCWarning(lcShell) << "export failed:" << written.error().message;
-        ui.ShowMessage(T::FileAccessError);
+        // "خطای دسترسی به فایل" alone named neither the file nor why: a full disk read the same
+        // as a folder that takes no writing.
+        ui.ShowMessage(T::FileAccessError + u'\n' + PathForReading(path) + u'\n'
+                       + WriteFailureLine(path, written.error().message));
         return false;
     }
     ui.ShowMessage(T::Done);
@@ -265,7 +269,7 @@ Result<void> WriteCustomersWorkbook(const QList<QStringList> &records, const TFi
 bool ExportInvoiceToExcel(const IInvoiceExchange &invoice, const TCSVConfig &config, const QString &fileName,
                           IExportUi &ui)
 {
-    return reported(WriteInvoiceWorkbook(invoice, config, fileName), ui);
+    return reported(WriteInvoiceWorkbook(invoice, config, fileName), fileName, ui);
 }
 
 bool ExportInvoice(IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui)
@@ -276,7 +280,7 @@ bool ExportInvoice(IInvoiceExchange &invoice, const TCSVConfig &config, IExportU
         return false;
     if (chosen->second == SpreadsheetKind::Workbook)
         return ExportInvoiceToExcel(invoice, config, chosen->first, ui);
-    return reported(WriteInvoiceCsv(invoice, config, chosen->first), ui);
+    return reported(WriteInvoiceCsv(invoice, config, chosen->first), chosen->first, ui);
 }
 
 bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields, const TCSVConfig &config,
@@ -286,8 +290,8 @@ bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields,
     if (!chosen)
         return false;
     if (chosen->second == SpreadsheetKind::Workbook)
-        return reported(WriteCustomersWorkbook(records, fields, config, chosen->first), ui);
-    return reported(WriteCustomersCsv(records, fields, config, chosen->first), ui);
+        return reported(WriteCustomersWorkbook(records, fields, config, chosen->first), chosen->first, ui);
+    return reported(WriteCustomersCsv(records, fields, config, chosen->first), chosen->first, ui);
 }
 
 bool ExportWarehouse(const WarehouseExportTable &table, const QString &sheetName, const TCSVConfig &config,
@@ -297,7 +301,8 @@ bool ExportWarehouse(const WarehouseExportTable &table, const QString &sheetName
     if (!chosen)
         return false;
     if (chosen->second == SpreadsheetKind::Workbook)
-        return reported(WriteWarehouseWorkbook(chosen->first, sheetName, table, config.WithHeaderFooter), ui);
-    return reported(WriteWarehouseCsv(chosen->first, table, config), ui);
+        return reported(WriteWarehouseWorkbook(chosen->first, sheetName, table, config.WithHeaderFooter), chosen->first,
+                        ui);
+    return reported(WriteWarehouseCsv(chosen->first, table, config), chosen->first, ui);
 }
 } // namespace Durvan

@@ -16,6 +16,7 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/WriteFailure.h"
 #include "foundation/widgets/FloatingPanels.h"
 #include "output/InvoicePrintSettings.h"
 #include "output/InvoiceReport.h"
@@ -394,7 +395,8 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
             return;
         }
         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
-            w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n' + saved.error().message);
+            w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + Durvan::PathForReading(name) + u'\n'
+                                   + Durvan::WriteFailureLine(name, saved.error().message));
     });
     return wiring;
 }
