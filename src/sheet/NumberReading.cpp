@@ -80,6 +80,9 @@ NumberReading ReadNumberTextOrRaise(const QString &text)
     const QString latin = LatinNumberText(text);
     if (latin.trimmed().isEmpty())
         return {};
+    // A sign alone ("x", "-") is no figure, whatever the calculation makes of it.
+    if (std::none_of(latin.cbegin(), latin.cend(), isDigit))
+        return {Kind::Text, 0};
     // The calculation hands back any text that is no calculation as it was.
     const QString worked = EvaluateSimpleExpression(latin);
     if (worked != latin)

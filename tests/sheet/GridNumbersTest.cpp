@@ -267,6 +267,18 @@ TEST_F(GridNumbersTest, EveryTypedTextHasOneReadingInANumberColumn)
     }
 }
 
+// "x" alone was a calculation of 0: typed as a warehouse's order count or a tax editor's amount
+// it ordered or sent nothing without a word. A sign without a digit is no number anywhere.
+TEST_F(GridNumbersTest, ASignWithoutADigitIsNoNumber)
+{
+    for (const QString &typed : {u"x"_s, u"-"_s, u"*"_s, u"/"_s, u"x-"_s})
+    {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(Durvan::TypedNumberValue(typed), std::nullopt);
+        EXPECT_FALSE(Durvan::IsNumberCellText(typed));
+    }
+}
+
 // Only a text that a formula would write for its number stands for it; any other keeps its own
 // text on the way through a formula.
 TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
