@@ -29,7 +29,7 @@ QString LeftOutCellsMessage(const QList<LeftOutCell> &cells);
 namespace Durvan::LeftOutTexts
 {
 inline const QString Cells = QStringLiteral(
-    "این خانه‌ها عدد نیستند و در ستون‌های عددی فاکتور وارد نشدند؛ بقیه خانه‌ها وارد شدند:");
+    "این خانه‌ها عدد نیستند و در ستون‌های عددی فاکتور وارد نشدند:");
 inline const QString Cell = QStringLiteral("سطر %1، ستون «%2»: «%3»");
 inline const QString More = QStringLiteral("و %1 خانه دیگر");
 inline const QString Hint = QStringLiteral(

@@ -117,8 +117,8 @@ TEST_F(PastedCountJourney, TheFillHandleGoesOnFromTheCountsTheGridReads)
 
 // Group fill wrote any text into a number column: «متن ثابت» "(1+2)*2" over two counts read
 // "(1+2)*2", the amounts "(1+2)*21,000" and the footer left the rows out without a word. The
-// counts take no such text: they stay as they were, the user is told once, and the payable
-// follows the counts that were typed.
+// counts take no such text: they stay as they were, the user is told once (the box once said the
+// other cells came in, where none had), and the payable follows the counts that were typed.
 TEST_F(PastedCountJourney, AGroupFillOfATextThatIsNoNumberLeavesTheCountsAsTheyWere)
 {
     ASSERT_FALSE(startProgram());
@@ -142,6 +142,8 @@ TEST_F(PastedCountJourney, AGroupFillOfATextThatIsNoNumberLeavesTheCountsAsTheyW
     const QStringList named = boxesNaming(u"(1+2)*2"_s);
     ASSERT_EQ(named.size(), 1) << boxes().join(u"\n---\n"_s).toStdString();
     EXPECT_TRUE(named.first().contains(u"سطر 2، ستون «تعداد»"_s)) << named.first().toStdString();
+    // No cell came in, and the box does not say the others did.
+    EXPECT_FALSE(named.first().contains(u"بقیه خانه"_s)) << named.first().toStdString();
 }
 
 // Cut from the grid's menu copied the selected counts but left them in place: it pasted an empty
