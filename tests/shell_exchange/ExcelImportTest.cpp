@@ -324,7 +324,8 @@ TEST(ExcelImport, TheLeftOutCellsAreNamedAndAListOfManyIsCut)
     namespace T = Durvan::ImportTexts;
     EXPECT_EQ(Durvan::LeftOutCellsMessage({}), QString());
     const QString one = Durvan::LeftOutCellsMessage({{2, u" تعداد "_s, u"(1+2)*2"_s}});
-    EXPECT_EQ(one, T::LeftOutCells + u"\nسطر 2، ستون «تعداد»: «\u2066(1+2)*2\u2069»\n"_s + T::LeftOutHint);
+    EXPECT_EQ(one, Durvan::LeftOutTexts::Cells + u"\nسطر 2، ستون «تعداد»: «\u2066(1+2)*2\u2069»\n"_s
+                       + Durvan::LeftOutTexts::Hint);
 
     QList<Durvan::LeftOutCell> many;
     for (int row = 2; row <= 14; ++row)
@@ -333,7 +334,7 @@ TEST(ExcelImport, TheLeftOutCellsAreNamedAndAListOfManyIsCut)
     ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.at(10), u"سطر 11، ستون «مبلغ»: «\u2066N/A\u2069»"_s);
     EXPECT_EQ(lines.at(11), u"و 3 خانه دیگر"_s);
-    EXPECT_EQ(lines.last(), T::LeftOutHint);
+    EXPECT_EQ(lines.last(), Durvan::LeftOutTexts::Hint);
 }
 
 TEST(ExcelImport, OnlyEditableCellsMakeARowNonEmpty)

@@ -257,15 +257,14 @@ RowsImport ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &con
     table.BeginUpdate();
     if (rowCount > table.DataRowCount())
         table.setDataRowCount(rowCount);
-    QMap<std::pair<int, int>, QString> cells;
+    // Each text is already what the grid's rule for a user's write made of it (UserCellText
+    // above), and what it refused is named by its worksheet row; read again, every cell would
+    // cost a second reading.
     for (qsizetype i = 0; i < rows.size(); ++i)
     {
         for (const auto &[target, text] : rows.at(i))
-            cells.insert({target, import.landed.at(i)}, text);
+            table.SetCell(target, import.landed.at(i), text);
     }
-    // Through the rule every user's write keeps; what it refuses was named above already.
-    [[maybe_unused]] const QList<LeftOutCell> refused = table.WriteUserCells(cells);
-    Q_ASSERT(refused.isEmpty());
     table.UpdateRadif();
     table.EndUpdate();
     import.rows = static_cast<int>(rows.size());

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "sheet/LeftOutCells.h"
-
 // The texts of the spreadsheet import and export, as the user reads them.
 namespace Durvan::ImportTexts
 {
@@ -33,12 +31,6 @@ inline const QString NegativeRowsQuestion = QStringLiteral(
     "با ستون‌هایی که انتخاب شده، این ردیف‌های فاکتور مبلغ منفی می‌گیرند: %1\n"
     "شاید ستونی از فایل به جای ستون دیگری گرفته شده است (مثلاً قیمت به جای تخفیف).\n\n"
     "ردیف‌ها با همین ستون‌ها وارد شوند؟ با «خیر» چیزی وارد نمی‌شود و می‌توانید ستون‌ها را درست کنید.");
-// Told after an import that left texts that are no number out of the number columns, as after a
-// paste or a fill.
-inline const QString &LeftOutCells = LeftOutTexts::Cells;
-inline const QString &LeftOutCell = LeftOutTexts::Cell;
-inline const QString &LeftOutMore = LeftOutTexts::More;
-inline const QString &LeftOutHint = LeftOutTexts::Hint;
 } // namespace Durvan::ImportTexts
 
 namespace Durvan::ExportTexts
